@@ -1,0 +1,75 @@
+# The plug-in. Its shared-code target "QuelmoraTarvokVesk" is the one static library
+# that holds all JUCE, framework and product code; every other target links it.
+if(APPLE)
+    set(TARVOK_FORMATS AU VST3 Standalone)
+else()
+    set(TARVOK_FORMATS VST3 LV2 Standalone)
+endif()
+
+juce_add_plugin(QuelmoraTarvokVesk
+    PRODUCT_NAME "${TARVOK_PRODUCT_NAME}"
+    COMPANY_NAME "${TARVOK_COMPANY_NAME}"
+    COMPANY_WEBSITE "${TARVOK_HOME_URL}"
+    BUNDLE_ID com.quelmora.tarvokvesk
+    VERSION ${PROJECT_VERSION}
+    PLUGIN_MANUFACTURER_CODE Qlmr
+    PLUGIN_CODE Trvk
+    FORMATS ${TARVOK_FORMATS}
+    IS_SYNTH FALSE
+    NEEDS_MIDI_INPUT FALSE
+    NEEDS_MIDI_OUTPUT FALSE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS TRUE
+    AU_MAIN_TYPE kAudioUnitType_Effect
+    AU_EXPORT_PREFIX QuelmoraTarvokVeskAU
+    VST3_CATEGORIES Fx Dynamics Distortion
+    LV2URI "${TARVOK_LV2_URI}"
+    COPY_PLUGIN_AFTER_BUILD FALSE)
+
+file(GLOB_RECURSE TARVOK_PRODUCT_SOURCES CONFIGURE_DEPENDS
+    "${PROJECT_SOURCE_DIR}/source/*.cpp" "${PROJECT_SOURCE_DIR}/source/*.h")
+target_sources(QuelmoraTarvokVesk PRIVATE ${TARVOK_PRODUCT_SOURCES})
+target_include_directories(QuelmoraTarvokVesk PUBLIC "${PROJECT_SOURCE_DIR}/source")
+
+target_compile_definitions(QuelmoraTarvokVesk
+    PUBLIC
+        JUCE_VST3_CAN_REPLACE_VST2=0
+        JUCE_WEB_BROWSER=0
+        JUCE_USE_CURL=0
+        JUCE_USE_FLAC=1
+        JUCE_USE_OGGVORBIS=0
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        JUCE_REPORT_APP_USAGE=0
+        JUCE_MODAL_LOOPS_PERMITTED=0
+        JUCE_SILENCE_XCODE_15_LINKER_WARNING=1
+        TARVOK_PRODUCT_NAME="${TARVOK_PRODUCT_NAME}"
+        TARVOK_COMPANY_NAME="${TARVOK_COMPANY_NAME}"
+        TARVOK_VERSION_STRING="${PROJECT_VERSION}"
+        TARVOK_HOME_URL="${TARVOK_HOME_URL}"
+        TARVOK_PRODUCT_URL="${TARVOK_PRODUCT_URL}"
+        # Debian's JUCE ignores the LV2URI argument above; the wrappers read this instead.
+        JucePlugin_LV2URI="${TARVOK_LV2_URI}")
+
+target_link_libraries(QuelmoraTarvokVesk
+    PRIVATE
+        vrx_framework
+        juce::juce_audio_utils
+        juce::juce_dsp
+        juce::juce_opengl
+        juce::juce_gui_extra
+        PkgConfig::TARVOK_CODECS
+    PUBLIC
+        juce::juce_recommended_config_flags
+        juce::juce_recommended_warning_flags)
+tarvok_target_defaults(QuelmoraTarvokVesk)
+
+# Targets that link the library compile against the same headers and settings,
+# without compiling JUCE's module code a second time.
+function(tarvok_link_library target)
+    target_link_libraries(${target} PRIVATE QuelmoraTarvokVesk PkgConfig::TARVOK_CODECS)
+    target_include_directories(${target} PRIVATE
+        $<TARGET_PROPERTY:QuelmoraTarvokVesk,INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${target} PRIVATE
+        $<FILTER:$<TARGET_PROPERTY:QuelmoraTarvokVesk,COMPILE_DEFINITIONS>,EXCLUDE,JucePlugin_Build_|JUCE_SHARED_CODE|JucePlugin_LV2URI>)
+    tarvok_target_defaults(${target})
+endfunction()

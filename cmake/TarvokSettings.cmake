@@ -1,0 +1,17 @@
+# Product identity and the maker's web addresses: the one place they are set.
+set(TARVOK_PRODUCT_NAME "Quelmora Tarvok Vesk")
+set(TARVOK_COMPANY_NAME "Quelmora")
+set(TARVOK_HOME_URL "https://www.quelmora.com/")
+set(TARVOK_PRODUCT_URL "https://www.quelmora.com/products/tarvok-vesk/")
+set(TARVOK_LV2_URI "https://www.quelmora.com/plugins/tarvok-vesk")
+
+# Settings every target of the project compiles with.
+function(tarvok_target_defaults target)
+    target_compile_features(${target} PRIVATE cxx_std_17)
+    if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+        target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-dangling-pointer -Wno-unknown-warning-option)
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            target_compile_options(${target} PRIVATE -Wno-unknown-warning-option)
+        endif()
+    endif()
+endfunction()

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace juce
+{
+/** A gain with a 10 ms linear ramp towards each new target. */
+class VRXGainProcessor : public VRXProcessorBase
+{
+public:
+    static constexpr float rampSeconds = 0.01f;
+
+    void prepare (double newSampleRate, int newBlockSize) override;
+    void prepare (const dsp::ProcessSpec& spec) override;
+    void process (const float* const* inputs, float* const* outputs,
+                  int numSamples, int numInputChannels, int numOutputChannels) override;
+
+    /** Any thread: a linear gain factor, never decibels. */
+    void setGain (float linearGain) noexcept { gain.setTarget (linearGain); }
+
+    VRXSmoothedTarget gain { 1.0f };
+};
+} // namespace juce

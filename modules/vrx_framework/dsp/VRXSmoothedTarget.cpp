@@ -1,0 +1,35 @@
+namespace juce
+{
+VRXSmoothedTarget::VRXSmoothedTarget (float initialValue)
+    : pendingTarget (initialValue), smoothed (initialValue)
+{
+}
+
+void VRXSmoothedTarget::setTarget (float newTarget) noexcept
+{
+    pendingTarget.store (newTarget, std::memory_order_relaxed);
+}
+
+float VRXSmoothedTarget::getPendingTarget() const noexcept
+{
+    return pendingTarget.load (std::memory_order_relaxed);
+}
+
+void VRXSmoothedTarget::prepare (double sampleRate, float rampSeconds) noexcept
+{
+    smoothed.setCurrentAndTargetValue (getPendingTarget());
+    // The ramp length is given in single precision, so 10 ms at 44.1 kHz is 440 samples.
+    smoothed.reset (sampleRate, rampSeconds);
+}
+
+void VRXSmoothedTarget::pullTarget() noexcept
+{
+    smoothed.setTargetValue (getPendingTarget());
+}
+
+void VRXSmoothedTarget::advance (int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        smoothed.getNextValue();
+}
+} // namespace juce

@@ -1,0 +1,36 @@
+/*******************************************************************************
+ BEGIN_JUCE_MODULE_DECLARATION
+
+  ID:                 vrx_framework
+  vendor:             Quelmora
+  version:            1.1.0
+  name:               VRX framework
+  description:        The maker's shared plug-in framework: processor base, processing units, editor base and controls.
+  dependencies:       juce_audio_processors, juce_audio_utils, juce_dsp, juce_gui_extra, juce_opengl
+  minimumCppStandard: 17
+
+ END_JUCE_MODULE_DECLARATION
+*******************************************************************************/
+
+#pragma once
+#define VRX_FRAMEWORK_H_INCLUDED
+
+#include <atomic>
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+#include <juce_dsp/juce_dsp.h>
+#include <juce_gui_extra/juce_gui_extra.h>
+#include <juce_opengl/juce_opengl.h>
+
+// Processor core
+#include "processor/VRXStateIdentifiers.h"
+#include "processor/VRXStateBlock.h"
+#include "processor/VRXAudioProcessorBase.h"
+
+// Processing units
+#include "dsp/VRXSmoothedTarget.h"
+#include "dsp/VRXProcessorBase.h"
+#include "dsp/VRXGainProcessor.h"
+#include "dsp/VRXMixProcessor.h"
+#include "dsp/TransientShaperModelAProcessor.h"
+#include "dsp/ClassicClipProcessor.h"

@@ -1,0 +1,4 @@
+#include "vrx_framework.h"
+
+#include "processor/VRXStateBlock.cpp"
+#include "processor/VRXAudioProcessorBase.cpp"

@@ -1,0 +1,21 @@
+#include "TarvokClipProcessor.h"
+
+void TarvokClipProcessor::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    VRXProcessorBase::prepare (spec);
+    classic.prepare (spec);
+}
+
+void TarvokClipProcessor::process (const float* const* inputs, float* const* outputs,
+                                   int numSamples, int numInputChannels, int numOutputChannels)
+{
+    if (classic.isEnabled())
+        classic.process (inputs, outputs, numSamples, numInputChannels, numOutputChannels);
+}
+
+void TarvokClipProcessor::processDry (const float* const* inputs, float* const* outputs,
+                                      int numSamples, int numInputChannels, int numOutputChannels)
+{
+    if (classic.isEnabled())
+        classic.processDry (inputs, outputs, numSamples, numInputChannels, numOutputChannels);
+}

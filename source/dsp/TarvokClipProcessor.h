@@ -1,0 +1,17 @@
+#pragma once
+
+#include <vrx_framework/vrx_framework.h>
+
+/** The "Clip" stage: hands every block, and the dry copy, to its classic clipper. */
+class TarvokClipProcessor : public juce::VRXProcessorBase
+{
+public:
+    using juce::VRXProcessorBase::prepare;
+    void prepare (const juce::dsp::ProcessSpec& spec) override;
+    void process (const float* const* inputs, float* const* outputs,
+                  int numSamples, int numInputChannels, int numOutputChannels) override;
+    void processDry (const float* const* inputs, float* const* outputs,
+                     int numSamples, int numInputChannels, int numOutputChannels) override;
+
+    VRX::ClassicClipProcessor classic;
+};

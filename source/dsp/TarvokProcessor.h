@@ -1,0 +1,31 @@
+#pragma once
+
+#include "TarvokClipProcessor.h"
+#include "TarvokPunchProcessor.h"
+
+/**
+    The effect chain: input gain, punch, clip, dry/wet mix against a dry copy taken
+    before the input gain, output gain; with peak levels before and after.
+    process() takes at most the block size it was prepared with.
+*/
+class TarvokProcessor : public juce::VRXProcessorBase
+{
+public:
+    using juce::VRXProcessorBase::prepare;
+    void prepare (const juce::dsp::ProcessSpec& spec) override;
+    void process (const float* const* inputs, float* const* outputs,
+                  int numSamples, int numInputChannels, int numOutputChannels) override;
+
+    float inputLevel = 0.0f;
+    float outputLevel = 0.0f;
+    juce::VRXGainProcessor inputGain;
+    juce::VRXGainProcessor outputGain;
+    juce::VRXMixProcessor mixer;
+    TarvokPunchProcessor punch;
+    TarvokClipProcessor clip;
+
+private:
+    static float peakOf (const float* channel, int numSamples) noexcept;
+
+    juce::AudioBuffer<float> dry;
+};

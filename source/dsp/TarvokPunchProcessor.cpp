@@ -1,0 +1,26 @@
+#include "TarvokPunchProcessor.h"
+
+void TarvokPunchProcessor::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    VRXProcessorBase::prepare (spec);
+
+    // The envelopes run on across preparations; only the common fields change.
+    for (auto& shaper : shapers)
+        shaper.prepare (spec.sampleRate, (int) spec.maximumBlockSize);
+}
+
+void TarvokPunchProcessor::process (const float* const* inputs, float* const* outputs,
+                                    int numSamples, int, int numOutputChannels)
+{
+    const auto numChannels = juce::jmin (numOutputChannels, (int) shapers.size());
+
+    for (int channel = 0; channel < numChannels; ++channel)
+        if (shapers[(size_t) channel].isEnabled())
+            shapers[(size_t) channel].process (inputs + channel, outputs + channel, numSamples, 1, 1);
+}
+
+void TarvokPunchProcessor::setAttackAmount (float amount) noexcept
+{
+    for (auto& shaper : shapers)
+        shaper.setAttackAmount (amount);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <vrx_framework/vrx_framework.h>
+
+/** The "Punch" stage: one transient shaper per channel. */
+class TarvokPunchProcessor : public juce::VRXProcessorBase
+{
+public:
+    using juce::VRXProcessorBase::prepare;
+    void prepare (const juce::dsp::ProcessSpec& spec) override;
+    void process (const float* const* inputs, float* const* outputs,
+                  int numSamples, int numInputChannels, int numOutputChannels) override;
+
+    /** Any thread: the same amount for both channels. */
+    void setAttackAmount (float amount) noexcept;
+
+    std::array<VRX::TransientShaperModelAProcessor, 2> shapers;
+};

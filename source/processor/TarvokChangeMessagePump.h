@@ -1,0 +1,29 @@
+#pragma once
+
+#include <vrx_framework/vrx_framework.h>
+
+/**
+    Turns a flag raised on the audio thread into a change message on the message thread.
+    Posting a change message takes a lock and writes to a pipe, which the audio thread
+    must never do; setting an atomic flag is all it does here.
+*/
+class TarvokChangeMessagePump : private juce::Timer
+{
+public:
+    static constexpr int intervalMs = 15;
+
+    explicit TarvokChangeMessagePump (juce::ChangeBroadcaster& broadcasterToUse);
+    ~TarvokChangeMessagePump() override;
+
+    /** Audio thread: asks for one change message. */
+    void requestChangeMessage() noexcept { pending.store (true, std::memory_order_relaxed); }
+
+    /** Message thread: sends the change message now if one was asked for. */
+    void deliverPending();
+
+private:
+    void timerCallback() override { deliverPending(); }
+
+    juce::ChangeBroadcaster& broadcaster;
+    std::atomic<bool> pending { false };
+};
