@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The main job: builds the plug-in (VST3, LV2, Standalone) and the offline renderer,
+# installs the plug-ins and the manual for the current user, and renders the built-in
+# demo through the effect into build/demo/.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+"$repo_root/scripts/install-deps.sh" build
+configure_and_build -DTARVOK_BUILD_TESTS=OFF -DTARVOK_BUILD_BENCH=OFF
+"$repo_root/scripts/install-user.sh" "$build_dir"
+
+mkdir -p "$build_dir/demo"
+"$build_dir/tools/render/tarvok-render" --demo --force \
+    --demo-dry "$build_dir/demo/tarvok-demo-dry.wav" \
+    -o "$build_dir/demo/tarvok-demo.wav" "$@"
+echo "Demo rendered: $build_dir/demo/tarvok-demo.wav (dry: tarvok-demo-dry.wav)"

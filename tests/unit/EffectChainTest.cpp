@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+#include "dsp/TarvokProcessor.h"
+#include "TestSignals.h"
+
+namespace
+{
+constexpr int maxBlock = 256;
+
+/** A prepared chain fed the same signal on both channels. */
+struct ChainRunner
+{
+    explicit ChainRunner (int numChannels = 2) : channels (numChannels)
+    {
+        chain.prepare (juce::dsp::ProcessSpec { 44100.0, (juce::uint32) maxBlock, 2 });
+    }
+
+    std::vector<float> run (const std::vector<float>& input)
+    {
+        auto left = input, right = input;
+        for (size_t start = 0; start < input.size(); start += maxBlock)
+        {
+            const auto n = (int) std::min ((size_t) maxBlock, input.size() - start);
+            float* data[] = { left.data() + start, right.data() + start };
+            chain.process (data, data, n, channels, channels);
+        }
+        if (channels == 2)
+            EXPECT_EQ (left, right);
+        else
+            EXPECT_EQ (right, input);
+        return left;
+    }
+
+    int channels;
+    TarvokProcessor chain;
+};
+}
+
+TEST (EffectChain, DefaultsEqualTheClipFiltersClampedToTheCeiling)
+{
+    const auto input = TestSignals::sine (4096, 1.3f, 220.0, 44100.0);
+    ChainRunner runner;
+    auto reference = input;
+    TestSignals::ReferenceOversampler (maxBlock).process (reference, maxBlock, 0.99f);
+    EXPECT_EQ (runner.run (input), reference);
+}
+
+TEST (EffectChain, ClipOffAndNoPunchIsBitExactPassThrough)
+{
+    const auto input = TestSignals::noise (3000, 1.5f, 21);
+    ChainRunner runner;
+    runner.chain.clip.setEnabled (false);
+    EXPECT_EQ (runner.run (input), input);
+}
+
+TEST (EffectChain, HalfMixKeepsWetAndDryAlignedWithNoCombFiltering)
+{
+    // Below the ceiling both halves are the same filtered signal: any misalignment between
+    // wet and dry would show as a difference from the filter path alone.
+    const auto input = TestSignals::noise (8192, 0.3f, 31);
+    ChainRunner runner;
+    runner.chain.mixer.setMix (0.5f);
+    const auto output = runner.run (input);
+
+    auto reference = input;
+    TestSignals::ReferenceOversampler (maxBlock).process (reference, maxBlock);
+    for (size_t i = 0; i < output.size(); ++i)
+        ASSERT_NEAR (output[i], reference[i], 1e-6f) << i;
+}
+
+TEST (EffectChain, ZeroMixGivesTheFilteredDryCopyUnclippedTimesOutputGain)
+{
+    const auto input = TestSignals::sine (4096, 2.0f, 330.0, 44100.0);
+    ChainRunner runner;
+    runner.chain.mixer.setMix (0.0f);
+    runner.chain.outputGain.setGain (0.5f);
+    runner.chain.prepare (juce::dsp::ProcessSpec { 44100.0, (juce::uint32) maxBlock, 2 }); // ramps end at once
+    const auto output = runner.run (input);
+
+    auto reference = input;
+    TestSignals::ReferenceOversampler (maxBlock).process (reference, maxBlock);
+    for (auto& s : reference)
+        s *= 0.5f;
+    EXPECT_EQ (output, reference);
+    EXPECT_GT (TestSignals::peak (output), 0.99f);
+}
+
+TEST (EffectChain, DryCopyIsTakenBeforeTheInputGain)
+{
+    const auto input = TestSignals::sine (4096, 0.1f, 441.0, 44100.0);
+    ChainRunner runner;
+    runner.chain.clip.setEnabled (false);
+    runner.chain.mixer.setMix (0.0f);
+    runner.chain.inputGain.setGain (juce::Decibels::decibelsToGain (20.0f));
+    runner.chain.prepare (juce::dsp::ProcessSpec { 44100.0, (juce::uint32) maxBlock, 2 });
+
+    const auto output = runner.run (input);
+    EXPECT_NEAR (runner.chain.inputLevel, 1.0f, 0.01f);
+    EXPECT_NEAR (runner.chain.outputLevel, 0.1f, 0.001f);
+    EXPECT_EQ (output, input);
+}
+
+TEST (EffectChain, MonoBlockProcessesAndMeasuresOnlyChannelZero)
+{
+    const auto input = TestSignals::noise (1000, 0.8f, 41);
+    ChainRunner mono (1);
+    mono.chain.punch.setAttackAmount (4.5f);
+    const auto monoOut = mono.run (input); // also checks channel 1 was left as it was
+
+    ChainRunner stereo;
+    stereo.chain.punch.setAttackAmount (4.5f);
+    EXPECT_EQ (monoOut, stereo.run (input));
+}
+
+TEST (EffectChain, EmptyBlockProcessesNothingAndZeroesLevels)
+{
+    ChainRunner runner;
+    runner.run (TestSignals::constant (maxBlock, 0.5f));
+    ASSERT_GT (runner.chain.inputLevel, 0.0f);
+
+    runner.chain.process (nullptr, nullptr, 0, 2, 2);
+    EXPECT_EQ (runner.chain.inputLevel, 0.0f);
+    EXPECT_EQ (runner.chain.outputLevel, 0.0f);
+}
+
+TEST (EffectChain, PunchBypassHoldsEnvelopesAndResumesFromThem)
+{
+    ChainRunner runner;
+    runner.chain.punch.setAttackAmount (4.5f);
+    runner.chain.clip.setEnabled (false);
+    const auto hit = TestSignals::constant (maxBlock, 0.5f);
+    runner.run (hit);
+
+    const auto fast = runner.chain.punch.shapers[0].fastEnvelope;
+    const auto slow = runner.chain.punch.shapers[0].slowEnvelope;
+    runner.chain.punch.setEnabled (false);
+    EXPECT_EQ (runner.run (hit), hit);
+    EXPECT_EQ (runner.chain.punch.shapers[0].fastEnvelope, fast);
+    EXPECT_EQ (runner.chain.punch.shapers[0].slowEnvelope, slow);
+
+    runner.chain.punch.setEnabled (true);
+    const auto resumed = runner.run (hit);
+
+    ChainRunner uninterrupted;
+    uninterrupted.chain.punch.setAttackAmount (4.5f);
+    uninterrupted.chain.clip.setEnabled (false);
+    uninterrupted.run (hit);
+    EXPECT_EQ (resumed, uninterrupted.run (hit));
+}
+
+TEST (EffectChain, NonFiniteBurstRecoversWithinOneBlock)
+{
+    ChainRunner runner;
+    runner.chain.punch.setAttackAmount (4.5f);
+    runner.chain.clip.classic.setMode (0);
+    runner.chain.mixer.setMix (0.5f);
+
+    auto burst = TestSignals::noise (maxBlock, 0.5f, 51);
+    burst[3] = std::numeric_limits<float>::infinity();
+    burst[4] = std::numeric_limits<float>::quiet_NaN();
+    runner.run (burst);
+
+    for (auto s : runner.run (TestSignals::noise (maxBlock, 0.5f, 52)))
+        ASSERT_TRUE (std::isfinite (s));
+}

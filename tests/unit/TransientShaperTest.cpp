@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+#include "dsp/TarvokPunchProcessor.h"
+#include "TestSignals.h"
+
+namespace
+{
+std::vector<float> shape (VRX::TransientShaperModelAProcessor& shaper, std::vector<float> samples)
+{
+    float* channels[] = { samples.data() };
+    shaper.process (channels, channels, (int) samples.size(), 1, 1);
+    return samples;
+}
+}
+
+TEST (TransientShaper, ZeroAttackIsBitExactPassThrough)
+{
+    VRX::TransientShaperModelAProcessor shaper;
+    const auto input = TestSignals::noise (4096, 1.0f, 7);
+    EXPECT_EQ (shape (shaper, input), input);
+    EXPECT_GT (shaper.slowEnvelope, 0.0f); // the envelopes run even at zero attack
+}
+
+TEST (TransientShaper, UnitStepLiftsTheAttackThenSettlesAtUnity)
+{
+    VRX::TransientShaperModelAProcessor shaper;
+    shaper.setAttackAmount (4.5f);
+    const auto gains = shape (shaper, TestSignals::constant (2000, 1.0f));
+
+    EXPECT_NEAR (gains[0], 1.896f, 0.001f);
+    const auto peakAt = std::max_element (gains.begin(), gains.end()) - gains.begin();
+    EXPECT_EQ (peakAt, 40); // the 41st sample
+    EXPECT_NEAR (gains[40], 9.40f, 0.01f);
+
+    EXPECT_GT (gains[1218], 1.0f);
+    for (size_t i = 1219; i < gains.size(); ++i) // from sample 1220 on, counting from 1
+        ASSERT_EQ (gains[i], 1.0f) << i;
+}
+
+TEST (TransientShaper, SteadySineSettlesAtUnityGain)
+{
+    for (const auto frequency : { 100.0, 1000.0, 5000.0 })
+    {
+        VRX::TransientShaperModelAProcessor shaper;
+        shaper.setAttackAmount (4.5f);
+        const auto input = TestSignals::sine (44100, 0.5f, frequency, 44100.0);
+        const auto output = shape (shaper, input);
+        for (size_t i = 22050; i < input.size(); ++i)
+            ASSERT_EQ (output[i], input[i]) << frequency << " Hz at " << i;
+    }
+}
+
+TEST (TransientShaper, SilenceStaysSilentWhileEnvelopesDecay)
+{
+    VRX::TransientShaperModelAProcessor shaper;
+    shaper.setAttackAmount (4.5f);
+    shape (shaper, TestSignals::constant (100, 0.5f));
+    const auto slowBefore = shaper.slowEnvelope;
+
+    EXPECT_EQ (shape (shaper, TestSignals::constant (512, 0.0f)), TestSignals::constant (512, 0.0f));
+    EXPECT_LT (shaper.slowEnvelope, slowBefore);
+    EXPECT_GE (shaper.slowEnvelope, 0.0f);
+}
+
+TEST (TransientShaper, NonFiniteInputClearsTheEnvelopesAtTheBlockEnd)
+{
+    VRX::TransientShaperModelAProcessor shaper;
+    shaper.setAttackAmount (4.5f);
+    auto burst = TestSignals::constant (64, 0.5f);
+    burst[10] = std::numeric_limits<float>::infinity();
+    burst[20] = std::numeric_limits<float>::quiet_NaN();
+    shape (shaper, burst);
+
+    const auto after = shape (shaper, TestSignals::noise (256, 0.5f, 3));
+    for (auto s : after)
+        ASSERT_TRUE (std::isfinite (s));
+
+    VRX::TransientShaperModelAProcessor fresh;
+    fresh.setAttackAmount (4.5f);
+    EXPECT_EQ (after, shape (fresh, TestSignals::noise (256, 0.5f, 3)));
+}
+
+TEST (PunchStage, MonoUsesOnlyTheFirstShaperAndPrepareKeepsEnvelopes)
+{
+    TarvokPunchProcessor punch;
+    punch.setAttackAmount (4.5f);
+    auto samples = TestSignals::constant (32, 1.0f);
+    float* channels[] = { samples.data(), nullptr };
+    punch.process (channels, channels, 32, 1, 1);
+
+    EXPECT_GT (punch.shapers[0].fastEnvelope, 0.0f);
+    EXPECT_EQ (punch.shapers[1].fastEnvelope, 0.0f);
+    EXPECT_EQ (punch.shapers[1].slowEnvelope, 0.0f);
+
+    const auto fast = punch.shapers[0].fastEnvelope;
+    punch.prepare (juce::dsp::ProcessSpec { 96000.0, 128, 2 });
+    EXPECT_EQ (punch.shapers[0].fastEnvelope, fast);
+    EXPECT_EQ (punch.shapers[0].sampleRate, 96000.0);
+    EXPECT_EQ (punch.shapers[1].blockSize, 128);
+}
