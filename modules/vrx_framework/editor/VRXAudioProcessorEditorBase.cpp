@@ -1,0 +1,134 @@
+namespace juce
+{
+VRXAudioProcessorEditorBase::VRXAudioProcessorEditorBase (VRXAudioProcessorBase* processorToUse, String brandName)
+    : AudioProcessorEditor (processorToUse),
+      brand (std::move (brandName)),
+      vrxProcessor (*processorToUse)
+{
+    addAndMakeVisible (mainContainer);
+
+    popupMenuLookAndFeel.setColour (PopupMenu::backgroundColourId, Colour (42, 42, 42).withAlpha ((uint8) 220));
+    popupMenuLookAndFeel.setColour (PopupMenu::highlightedBackgroundColourId, Colour (70, 70, 70));
+
+    guiSizeBox.setLookAndFeel (&popupMenuLookAndFeel);
+    guiSizeBox.onChange = [this] { setGuiSize (guiSizeBox.getSelectedId()); };
+
+    addChildComponent (tooltipWindow);
+    startTimer (tickIntervalMs);
+}
+
+VRXAudioProcessorEditorBase::~VRXAudioProcessorEditorBase()
+{
+    stopTimer();
+    vrxProcessor.editorVisible.store (false, std::memory_order_relaxed);
+
+    // Open menus draw with popupMenuLookAndFeel, which is about to go.
+    PopupMenu::dismissAllActiveMenus();
+    guiSizeBox.setLookAndFeel (nullptr);
+}
+
+void VRXAudioProcessorEditorBase::updateEditor()
+{
+    repaint();
+}
+
+void VRXAudioProcessorEditorBase::setGuiSize (int id)
+{
+    const auto& size = guiSizes.getReference (id); // an unknown id inserts a default entry
+
+    if (! approximatelyEqual (size.scale, uiScale))
+    {
+        uiScale = size.scale;
+
+        if (! approximatelyEqual (uiScale, mainContainer.scale))
+        {
+            mainContainer.scale = uiScale;
+            mainContainer.setScale (uiScale);
+        }
+
+        setBounds (getX(), getY(),
+                   (int) ((float) mainContainer.designWidth * uiScale),
+                   (int) ((float) mainContainer.designHeight * uiScale));
+    }
+
+    settings.getOrCreateChildWithName ("gui", nullptr).setProperty ("size", size.id, nullptr);
+}
+
+void VRXAudioProcessorEditorBase::setupVRXSlider (VRXSlider& slider, Component* parent,
+                                                  LookAndFeel* sliderLookAndFeel, Slider::SliderStyle style)
+{
+    parent->addAndMakeVisible (slider);
+    slider.setSliderStyle (style);
+    slider.setPopupDisplayEnabled (true, true, parent, 2000);
+    slider.setTextBoxStyle (Slider::NoTextBox, true, 0, 0);
+    slider.setLookAndFeel (sliderLookAndFeel);
+
+    // In the parent the typing box may extend beyond the knob it belongs to.
+    parent->addChildComponent (*slider.valueEditor);
+    slider.valueEditor->setLookAndFeel (sliderLookAndFeel);
+}
+
+void VRXAudioProcessorEditorBase::setupVRXButton (VRXSimpleImageButton& button, Component* parent,
+                                                  Image& normal, Image& over, Image& down)
+{
+    button.setImages (true, true, true,
+                      normal, 1.0f, Colours::transparentBlack,
+                      over, 1.0f, Colours::transparentBlack,
+                      down, 1.0f, Colours::transparentBlack);
+    button.normalWidth = normal.getWidth();
+    button.normalHeight = normal.getHeight();
+    parent->addAndMakeVisible (button);
+}
+
+void VRXAudioProcessorEditorBase::openManual()
+{
+    if (! manualFile.existsAsFile())
+    {
+        AlertWindow::showMessageBoxAsync (MessageBoxIconType::WarningIcon, "Warning", "Help file does not exist!");
+        return;
+    }
+
+    manualFile.startAsProcess();
+}
+
+File VRXAudioProcessorEditorBase::findManualFile (const String& brandName, const String& fileName)
+{
+    Array<File> candidates;
+
+    for (const auto& root : VRXUserFolders::getDocumentRoots())
+        candidates.add (root.getChildFile (brandName).getChildFile (fileName));
+
+    for (const auto& candidate : candidates)
+        if (candidate.existsAsFile())
+            return candidate;
+
+    return candidates.getFirst();
+}
+
+void VRXAudioProcessorEditorBase::paint (Graphics& g)
+{
+    g.fillAll (Colours::black);
+}
+
+void VRXAudioProcessorEditorBase::resized()
+{
+    // Until the first size is applied the scale is -1; the menus keep their design font then.
+    if (uiScale <= 0.0f)
+        return;
+
+    mainContainer.setBounds (0, 0,
+                             roundToInt ((float) mainContainer.designWidth * uiScale),
+                             roundToInt ((float) mainContainer.designHeight * uiScale));
+    popupMenuLookAndFeel.fontSize = 32.0f * uiScale;
+}
+
+void VRXAudioProcessorEditorBase::timerCallback()
+{
+    updateEditor();
+}
+
+void VRXAudioProcessorEditorBase::visibilityChanged()
+{
+    vrxProcessor.editorVisible.store (isVisible(), std::memory_order_relaxed);
+}
+} // namespace juce

@@ -1,0 +1,4 @@
+#include "vrx_framework.h"
+
+#include "settings/VRXUserFolders.cpp"
+#include "settings/VRXSettingsFile.cpp"
