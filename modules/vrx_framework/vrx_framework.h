@@ -34,3 +34,26 @@
 #include "dsp/VRXMixProcessor.h"
 #include "dsp/TransientShaperModelAProcessor.h"
 #include "dsp/ClassicClipProcessor.h"
+
+// Settings file
+#include "settings/VRXUserFolders.h"
+#include "settings/VRXSettingsFile.h"
+
+// Editor controls
+#include "editor/assets/VRXImageLoader.h"
+#include "editor/controls/VRXParametrizable.h"
+#include "editor/controls/VRXLookAndFeel.h"
+#include "editor/controls/VRXSlider.h"
+#include "editor/controls/FilmstripComponent.h"
+#include "editor/controls/VRXSimpleImageButton.h"
+#include "editor/controls/PopupMenuLookAndFeel.h"
+#include "editor/controls/VRXImageButton.h"
+#include "editor/controls/VRXLabel.h"
+#include "editor/controls/ClippingIndicatorComponent.h"
+
+// Editor
+#include "editor/GuiSize.h"
+#include "editor/VRXComponentBase.h"
+#include "editor/VRXViewContainerComponent.h"
+#include "editor/VRXMainContainerComponent.h"
+#include "editor/VRXAudioProcessorEditorBase.h"

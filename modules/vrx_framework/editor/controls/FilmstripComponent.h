@@ -1,0 +1,30 @@
+#pragma once
+
+namespace VRX
+{
+/**
+    Shows a 0 ... 1 value as one frame of the filmstrip of its VRXLookAndFeel, without
+    user interaction. Repaints only from its timer, and only when the value changed.
+*/
+class FilmstripComponent : public juce::Component,
+                           public juce::Timer
+{
+public:
+    FilmstripComponent();
+
+    /** Takes a value already limited to 0 ... 1, smoothed towards it when smoothing is on. */
+    void setValue (float newValue);
+
+    void timerCallback() override;
+    void paint (juce::Graphics& g) override;
+
+    float value = 0.0f;
+    bool dirty = false;
+    bool smoothing = false;
+    float riseCoefficient = 1.0f;
+    float fallCoefficient = 1.0f;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilmstripComponent)
+};
+} // namespace VRX

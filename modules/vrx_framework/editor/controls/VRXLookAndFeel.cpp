@@ -1,0 +1,91 @@
+namespace juce
+{
+VRXLookAndFeel::VRXLookAndFeel (const String& imageName, int32 numberOfFrames)
+    : numFrames (numberOfFrames),
+      stripImage (VRXImageLoader::getInstance()->getImage (imageName)),
+      stripImageHiRes (VRXImageLoader::getInstance()->getImage (imageName)),
+      frameWidth (stripImage.getWidth()),
+      frameHeight (numberOfFrames > 0 ? stripImage.getHeight() / numberOfFrames : 0)
+{
+    setColour (TooltipWindow::textColourId, Colours::white);
+}
+
+bool VRXLookAndFeel::hasFrames() const
+{
+    return numFrames >= 1 && stripImage.isValid();
+}
+
+int VRXLookAndFeel::getFrameIndex (double proportion) const
+{
+    auto index = (int) ((numFrames - 1) * proportion);
+
+    if (frameOffset >= 1)
+        index = jmin (numFrames - 1, index + frameOffset);
+
+    return jlimit (0, jmax (0, numFrames - 1), index);
+}
+
+void VRXLookAndFeel::drawFrame (Graphics& g, int frameIndex, Rectangle<int> area) const
+{
+    const auto highResolution = g.getInternalContext().getPhysicalPixelScaleFactor() > 1.0f;
+    const auto frame = VRXImageLoader::getInstance()->getFrame (*this, frameIndex, highResolution);
+    g.drawImage (frame, area.toFloat());
+}
+
+void VRXLookAndFeel::drawRotarySlider (Graphics& g, int x, int y, int width, int height, float sliderPosProportional,
+                                       float rotaryStartAngle, float rotaryEndAngle, Slider& slider)
+{
+    if (! hasFrames())
+    {
+        LookAndFeel_V2::drawRotarySlider (g, x, y, width, height, sliderPosProportional,
+                                          rotaryStartAngle, rotaryEndAngle, slider);
+        return;
+    }
+
+    const auto position = reversed ? 1.0 - sliderPosProportional : (double) sliderPosProportional;
+    drawFrame (g, getFrameIndex (position), { x, y, width, height });
+}
+
+void VRXLookAndFeel::drawBubble (Graphics& g, BubbleComponent&, const Point<float>&, const Rectangle<float>& body)
+{
+    // The fill is inset by a tenth of a pixel so that it never bleeds past the outline.
+    const Rectangle<float> fillArea (body.getX() + 0.1f, body.getY() + 0.1f,
+                                     jmax (0.0f, body.getWidth() - 0.2f), jmax (0.0f, body.getHeight() - 0.2f));
+    const auto cornerSize = (float) bubbleCornerSize;
+
+    g.setColour (bubbleFillColour.withAlpha (bubbleFillOpacity));
+
+    if (bubbleCornerSize > 0)
+        g.fillRoundedRectangle (fillArea, cornerSize);
+    else
+        g.fillRect (fillArea);
+
+    if (bubbleOutlineThickness <= 0.0f)
+        return;
+
+    g.setColour (bubbleOutlineColour);
+
+    if (bubbleCornerSize > 0)
+        g.drawRoundedRectangle (body, cornerSize, bubbleOutlineThickness);
+    else
+        g.drawRect (body, bubbleOutlineThickness);
+}
+
+Font VRXLookAndFeel::getSliderPopupFont (Slider&)
+{
+    return Font (15.0f, Font::plain);
+}
+
+int VRXLookAndFeel::getSliderPopupPlacement (Slider& slider)
+{
+    if (auto* vrxSlider = dynamic_cast<VRXSlider*> (&slider))
+        return vrxSlider->popupPlacement;
+
+    return BubbleComponent::above;
+}
+
+int VRXLookAndFeel::getSliderThumbRadius (Slider&)
+{
+    return 0;
+}
+} // namespace juce

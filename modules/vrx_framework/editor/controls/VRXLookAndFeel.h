@@ -1,0 +1,50 @@
+#pragma once
+
+namespace juce
+{
+/**
+    Draws rotary sliders frame by frame from a vertical filmstrip registered in
+    VRXImageLoader, and draws the value popup bubble of VRXSlider.
+
+    A name that is not registered leaves the strip null and the sliders fall back to
+    JUCE's own rotary drawing.
+*/
+class VRXLookAndFeel : public LookAndFeel_V4
+{
+public:
+    VRXLookAndFeel (const String& imageName, int32 numberOfFrames);
+
+    /** True when there is a strip with at least one frame to draw from. */
+    bool hasFrames() const;
+
+    /** Frame shown for a 0 ... 1 proportion: truncated, so only the maximum reaches the last frame. */
+    int getFrameIndex (double proportion) const;
+
+    /** Draws one frame stretched over the area, from the high-resolution strip on dense displays. */
+    void drawFrame (Graphics& g, int frameIndex, Rectangle<int> area) const;
+
+    void drawRotarySlider (Graphics& g, int x, int y, int width, int height, float sliderPosProportional,
+                           float rotaryStartAngle, float rotaryEndAngle, Slider& slider) override;
+    void drawBubble (Graphics& g, BubbleComponent& bubble, const Point<float>& tip, const Rectangle<float>& body) override;
+    Font getSliderPopupFont (Slider& slider) override;
+    int getSliderPopupPlacement (Slider& slider) override;
+    int getSliderThumbRadius (Slider& slider) override;
+
+    int32 numFrames;
+    Image stripImage;
+    Image stripImageHiRes;
+    bool horizontal = false;
+    int32 frameWidth;
+    int32 frameHeight;
+    int32 frameOffset = 0;
+    bool reversed = false;
+    Colour bubbleOutlineColour { 255, 255, 0 };
+    Colour bubbleFillColour = Colours::black;
+    float bubbleFillOpacity = 0.5f;
+    float bubbleOutlineThickness = 1.0f;
+    int32 bubbleCornerSize = 0;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VRXLookAndFeel)
+};
+} // namespace juce
