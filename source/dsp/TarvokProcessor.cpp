@@ -18,6 +18,12 @@ void TarvokProcessor::process (const float* const* inputs, float* const* outputs
     numSamples = juce::jmax (0, juce::jmin (numSamples, dry.getNumSamples()));
     numOutputChannels = juce::jmin (numOutputChannels, dry.getNumChannels());
 
+    if (numSamples == 0)
+    {
+        inputLevel = outputLevel = 0.0f;
+        return;
+    }
+
     for (int channel = 0; channel < numOutputChannels; ++channel)
         dry.copyFrom (channel, 0, inputs[channel], numSamples);
 

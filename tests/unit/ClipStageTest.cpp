@@ -89,7 +89,7 @@ TEST (ClipStage, DriveRampsOver2205SamplesAt44k)
 {
     StereoBlockRunner runner;
     runner.clip.classic.setDrive (juce::Decibels::decibelsToGain (12.0f));
-    runner.run (TestSignals::constant (2204, 0.0f), 2204);
+    runner.run (TestSignals::constant (2204, 0.0f));
     EXPECT_TRUE (runner.clip.classic.drive.isSmoothing());
     runner.run (TestSignals::constant (1, 0.0f), 1);
     EXPECT_FALSE (runner.clip.classic.drive.isSmoothing());

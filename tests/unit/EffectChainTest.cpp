@@ -23,10 +23,9 @@ struct ChainRunner
             float* data[] = { left.data() + start, right.data() + start };
             chain.process (data, data, n, channels, channels);
         }
-        if (channels == 2)
-            EXPECT_EQ (left, right);
-        else
-            EXPECT_EQ (right, input);
+        // Bitwise, so that identical NaNs compare equal too.
+        const auto& expectedRight = channels == 2 ? left : input;
+        EXPECT_EQ (std::memcmp (right.data(), expectedRight.data(), right.size() * sizeof (float)), 0);
         return left;
     }
 

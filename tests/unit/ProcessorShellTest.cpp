@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "MessagePump.h"
 #include "ProcessorHarness.h"
 
 using namespace ProcessorHarness;
@@ -212,13 +213,13 @@ TEST (ProcessorShell, ChangeMessagesOnlyWhileTheEditorIsVisible)
     juce::MidiBuffer midi;
 
     processor.processBlock (buffer, midi);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+    pumpMessages (60);
     EXPECT_EQ (counter.count, 0);
 
     processor.editorVisible = true;
     processor.processBlock (buffer, midi);
     processor.processBlock (buffer, midi);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (60);
+    pumpMessages (60);
     EXPECT_EQ (counter.count, 1); // pending requests coalesce into one message
 
     processor.removeChangeListener (&counter);

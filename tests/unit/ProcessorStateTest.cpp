@@ -189,6 +189,7 @@ TEST (ProcessorState, InvalidBlocksChangeNothing)
         { "wrong magic", withByte (0, 'X') },
         { "zero length", withLength (0) },
         { "truncated xml", juce::MemoryBlock (valid.getData(), valid.getSize() / 2) },
+        { "unterminated xml", blockOf ("<?xml version=\"1.0\"?><quelmora_tarvok_vesk><PARAM id=\"paramIn\" value=\"5\"/>") },
         { "not utf-8", withByte (30, 0xff) },
         { "not xml", blockOf ("this is not xml at all") },
         { "doctype entities", blockOf ("<?xml version=\"1.0\"?><!DOCTYPE q [<!ENTITY a \"&a;&a;\">]>"
@@ -234,7 +235,7 @@ TEST (ProcessorState, OddValuesGiveDefinedResults)
     EXPECT_EQ (plainValue (processor, "paramOut"), -20.0f);        // clamped
     EXPECT_EQ (plainValue (processor, "paramMix"), 60.0f);         // not a number: unchanged
     EXPECT_EQ (plainValue (processor, "paramPunch"), 0.0f);        // text reads as 0
-    EXPECT_EQ (plainValue (processor, "paramClip"), 30.0f);        // the first duplicate wins
+    EXPECT_EQ (plainValue (processor, "paramClip"), 90.0f);        // children apply in order: the last duplicate wins
     EXPECT_EQ (plainValue (processor, "paramClipMode"), 1.0f);     // clamped to the last choice
     EXPECT_EQ (plainValue (processor, "paramPunchBypass"), 1.0f);  // missing: default
     EXPECT_EQ (processor.lastGuiView, std::numeric_limits<int>::max());

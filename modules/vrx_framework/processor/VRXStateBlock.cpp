@@ -15,11 +15,14 @@ std::unique_ptr<XmlElement> VRXStateBlock::read (const void* data, int sizeInByt
     if (ByteOrder::littleEndianInt (bytes) != magic)
         return {};
 
+    // A stored length beyond the data means the block was cut short: refuse it rather than
+    // parse a fragment. (The trailing zero byte may be missing; the text must be whole.)
     const auto storedLength = ByteOrder::littleEndianInt (bytes + 4);
-    const auto textLength = (int) jmin ((uint32) (sizeInBytes - 8), storedLength);
 
-    if (storedLength == 0 || textLength > maxXmlBytes)
+    if (storedLength == 0 || storedLength > (uint32) (sizeInBytes - 8) || storedLength > (uint32) maxXmlBytes)
         return {};
+
+    const auto textLength = (int) storedLength;
 
     const auto* text = bytes + 8;
 
@@ -35,7 +38,10 @@ std::unique_ptr<XmlElement> VRXStateBlock::read (const void* data, int sizeInByt
     if (xmlText.containsIgnoreCase ("<!DOCTYPE") || xmlText.containsIgnoreCase ("<!ENTITY"))
         return {};
 
-    return XmlDocument::parse (xmlText);
+    // The parser carries on past some errors; only a document that parsed cleanly counts.
+    XmlDocument document (xmlText);
+    auto xml = document.getDocumentElement();
+    return document.getLastParseError().isEmpty() ? std::move (xml) : nullptr;
 }
 
 bool VRXStateBlock::nestsWithin (const char* text, size_t numBytes, int maxDepth) noexcept
