@@ -167,7 +167,6 @@ TEST (ProcessorState, InvalidBlocksChangeNothing)
     auto withLength = [&] (juce::uint32 length)
     {
         auto block = valid;
-        juce::ByteOrder::littleEndianInt (block.begin() + 4);
         auto* bytes = static_cast<juce::uint8*> (block.getData());
         for (int i = 0; i < 4; ++i)
             bytes[4 + i] = (juce::uint8) (length >> (8 * i));
