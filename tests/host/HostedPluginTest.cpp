@@ -1,0 +1,396 @@
+#include "HostedPlugin.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <iostream>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+constexpr auto numPluginParameters = 8;
+
+// What a host reads from each parameter of a fresh instance.
+struct ParameterDefault
+{
+    const char* name;
+    float normalised;
+    const char* text;
+};
+
+const ParameterDefault parameterDefaults[] {
+    { "Input", 0.5f, "0" },
+    { "Output", 0.5f, "0" },
+    { "Mix", 1.0f, "100" },
+    { "Punch", 0.0f, "0" },
+    { "Punch - Bypass", 1.0f, "On" },
+    { "Clip", 0.0f, "0" },
+    { "Clip - Mode", 1.0f, "Hard" },
+    { "Clip - Bypass", 1.0f, "On" },
+};
+
+// Normalised values that lie on each parameter's grid, away from the defaults, with both
+// stages running so that the output depends on every setting.
+struct ParameterWrite
+{
+    const char* name;
+    float normalised;
+};
+
+const ParameterWrite offDefaultSettings[] {
+    { "Input", 0.75f },   // +10 dB
+    { "Output", 0.375f }, // -5 dB
+    { "Mix", 0.6f },
+    { "Punch", 0.4f },
+    { "Punch - Bypass", 1.0f },
+    { "Clip", 0.7f },
+    { "Clip - Mode", 0.0f }, // Soft
+    { "Clip - Bypass", 1.0f },
+};
+
+// A host writes `written`, saves, overwrites, restores, and must then read `restored`
+// (the value the plug-in snapped `written` to). `heldInside` overwrites with a value the
+// plug-in holds as the same plain value, `changedInside` with one that changes it.
+struct HostCacheCase
+{
+    const char* name;
+    float written;
+    float restored;
+    float heldInside;
+    float changedInside;
+};
+
+const HostCacheCase hostCacheCases[] {
+    { "Input", 0.51f, 0.5f, 0.505f, 0.9f },
+    { "Output", 0.26f, 0.25f, 0.255f, 0.9f },
+    { "Mix", 0.333f, 0.33f, 0.334f, 0.0f },
+    { "Punch", 0.777f, 0.78f, 0.7751f, 0.1f },
+    { "Punch - Bypass", 0.65f, 1.0f, 0.9f, 0.0f },
+    { "Clip", 0.5f, 0.5f, 0.501f, 0.0f },
+    { "Clip - Mode", 0.35f, 0.0f, 0.1f, 1.0f },
+    { "Clip - Bypass", 0.65f, 1.0f, 0.9f, 0.2f },
+};
+
+juce::AudioProcessorParameter* findParameter (juce::AudioProcessor& processor, const juce::String& name)
+{
+    for (auto* parameter : processor.getParameters())
+        if (parameter->getName (128) == name)
+            return parameter;
+
+    return nullptr;
+}
+
+juce::AudioBuffer<float> makeSine (int numChannels, int numSamples, float amplitude, int firstSample)
+{
+    juce::AudioBuffer<float> buffer (numChannels, numSamples);
+    const auto phaseStep = juce::MathConstants<double>::twoPi * 997.0 / sampleRate;
+
+    for (int channel = 0; channel < numChannels; ++channel)
+        for (int i = 0; i < numSamples; ++i)
+            buffer.setSample (channel, i, amplitude * (float) std::sin (phaseStep * (firstSample + i)));
+
+    return buffer;
+}
+
+void processBlock (juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer)
+{
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+}
+
+// One block lets an LV2 instance take queued host values and report its own back.
+void processSilentBlock (juce::AudioProcessor& processor)
+{
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    buffer.clear();
+    processBlock (processor, buffer);
+}
+
+juce::AudioBuffer<float> renderSine (juce::AudioProcessor& processor, int numChannels, float amplitude, int numBlocks)
+{
+    juce::AudioBuffer<float> output (numChannels, numBlocks * blockSize);
+
+    for (int block = 0; block < numBlocks; ++block)
+    {
+        auto buffer = makeSine (numChannels, blockSize, amplitude, block * blockSize);
+        processBlock (processor, buffer);
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            output.copyFrom (channel, block * blockSize, buffer, channel, 0, blockSize);
+    }
+
+    return output;
+}
+
+bool isFinite (const juce::AudioBuffer<float>& buffer)
+{
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (buffer.getSample (channel, i)))
+                return false;
+
+    return true;
+}
+
+int countDifferingSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    auto count = 0;
+
+    for (int channel = 0; channel < a.getNumChannels(); ++channel)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            if (a.getSample (channel, i) != b.getSample (channel, i))
+                ++count;
+
+    return count;
+}
+
+void writeParameter (juce::AudioProcessor& processor, const char* name, float normalised)
+{
+    auto* parameter = findParameter (processor, name);
+    ASSERT_NE (parameter, nullptr) << name;
+    parameter->setValueNotifyingHost (normalised);
+}
+
+juce::AudioProcessor::BusesLayout makeLayout (const juce::AudioChannelSet& input, const juce::AudioChannelSet& output)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (input);
+    layout.outputBuses.add (output);
+    return layout;
+}
+
+class HostedPluginTest : public ::testing::TestWithParam<HostedFormat>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (plugin.wasFound()) << plugin.getScanError();
+    }
+
+    // Created and prepared as a DAW does before the first block; null (with a failure) if creation failed.
+    std::unique_ptr<juce::AudioPluginInstance> createPreparedInstance()
+    {
+        auto instance = createInstance();
+
+        if (instance != nullptr)
+            instance->prepareToPlay (sampleRate, blockSize);
+
+        return instance;
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> createInstance()
+    {
+        juce::String error;
+        auto instance = plugin.createInstance (sampleRate, blockSize, error);
+        EXPECT_NE (instance, nullptr) << error;
+        return instance;
+    }
+
+    HostedPlugin plugin { GetParam() };
+};
+
+TEST_P (HostedPluginTest, ScanFindsTheProductWithStereoBusesAndNoLatency)
+{
+    const auto start = std::chrono::steady_clock::now();
+    HostedPlugin freshScan (GetParam());
+    ASSERT_TRUE (freshScan.wasFound()) << freshScan.getScanError();
+    juce::String error;
+    auto instance = freshScan.createInstance (sampleRate, blockSize, error);
+    ASSERT_NE (instance, nullptr) << error;
+    const std::chrono::duration<double, std::milli> loadTime = std::chrono::steady_clock::now() - start;
+    std::cout << HostedPlugin::getFormatName (GetParam()) << " scan and first instance: " << loadTime.count() << " ms" << std::endl;
+
+    EXPECT_EQ (freshScan.getDescription().name, TARVOK_HOST_PRODUCT_NAME);
+    EXPECT_EQ (instance->getName(), TARVOK_HOST_PRODUCT_NAME);
+    EXPECT_EQ (instance->getMainBusNumInputChannels(), 2);
+    EXPECT_EQ (instance->getMainBusNumOutputChannels(), 2);
+
+    instance->prepareToPlay (sampleRate, blockSize);
+    processSilentBlock (*instance);
+    EXPECT_EQ (instance->getLatencySamples(), 0);
+}
+
+TEST_P (HostedPluginTest, ExposesEightParametersAtTheirDefaultsBesideTheFormatsBypass)
+{
+    auto instance = createInstance();
+    ASSERT_NE (instance, nullptr);
+
+    // Both wrappers add their own bypass switch; nothing else may appear.
+    EXPECT_EQ (instance->getParameters().size(), numPluginParameters + 1);
+    ASSERT_NE (instance->getBypassParameter(), nullptr);
+
+    for (const auto& expected : parameterDefaults)
+    {
+        SCOPED_TRACE (expected.name);
+        auto* parameter = findParameter (*instance, expected.name);
+        ASSERT_NE (parameter, nullptr);
+        EXPECT_NE (parameter, instance->getBypassParameter());
+        EXPECT_NEAR (parameter->getValue(), expected.normalised, 1.0e-6f);
+        EXPECT_NEAR (parameter->getDefaultValue(), expected.normalised, 1.0e-6f);
+        EXPECT_EQ (parameter->getText (parameter->getValue(), 64), expected.text);
+    }
+}
+
+TEST_P (HostedPluginTest, QuietSineComesOutCloseToTheInputAtDefaults)
+{
+    auto instance = createPreparedInstance();
+    ASSERT_NE (instance, nullptr);
+
+    constexpr auto numBlocks = 16;
+    const auto output = renderSine (*instance, 2, 0.25f, numBlocks);
+    const auto input = makeSine (2, numBlocks * blockSize, 0.25f, 0);
+    ASSERT_TRUE (isFinite (output));
+
+    // The clip stage's oversampling filters shift the phase, so the level is what matches.
+    const auto settled = output.getNumSamples() / 2;
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        SCOPED_TRACE (channel);
+        const auto inputRms = input.getRMSLevel (channel, settled, settled);
+        EXPECT_NEAR (output.getRMSLevel (channel, settled, settled), inputRms, 0.01f * inputRms);
+    }
+
+    EXPECT_GT (countDifferingSamples (input, output), 0) << "the signal did not pass through the clip stage";
+}
+
+TEST_P (HostedPluginTest, LoudSineIsClampedBelowFullScaleAtDefaults)
+{
+    auto instance = createPreparedInstance();
+    ASSERT_NE (instance, nullptr);
+
+    const auto output = renderSine (*instance, 2, 1.5f, 8);
+    ASSERT_TRUE (isFinite (output));
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        SCOPED_TRACE (channel);
+        const auto peak = output.getMagnitude (channel, 0, output.getNumSamples());
+        EXPECT_LE (peak, 0.99f);
+        EXPECT_GT (peak, 0.9f);
+    }
+}
+
+TEST_P (HostedPluginTest, SavedStateRestoresParametersAndOutputInAFreshInstance)
+{
+    auto original = createPreparedInstance();
+    ASSERT_NE (original, nullptr);
+
+    for (const auto& setting : offDefaultSettings)
+        writeParameter (*original, setting.name, setting.normalised);
+
+    processSilentBlock (*original);
+    juce::MemoryBlock state;
+    original->getStateInformation (state);
+
+    auto restored = createPreparedInstance();
+    ASSERT_NE (restored, nullptr);
+    restored->setStateInformation (state.getData(), (int) state.getSize());
+    processSilentBlock (*restored);
+
+    for (const auto& setting : offDefaultSettings)
+    {
+        SCOPED_TRACE (setting.name);
+        EXPECT_NEAR (findParameter (*original, setting.name)->getValue(), setting.normalised, 1.0e-6f);
+        EXPECT_NEAR (findParameter (*restored, setting.name)->getValue(), setting.normalised, 1.0e-6f);
+    }
+
+    // A new transport start prepares both from scratch; the same blocks must give the same bits.
+    original->prepareToPlay (sampleRate, blockSize);
+    restored->prepareToPlay (sampleRate, blockSize);
+    const auto originalOutput = renderSine (*original, 2, 0.5f, 8);
+    const auto restoredOutput = renderSine (*restored, 2, 0.5f, 8);
+
+    ASSERT_TRUE (isFinite (originalOutput));
+    EXPECT_EQ (countDifferingSamples (originalOutput, restoredOutput), 0);
+    EXPECT_GT (countDifferingSamples (originalOutput, makeSine (2, originalOutput.getNumSamples(), 0.5f, 0)), 0);
+}
+
+TEST_P (HostedPluginTest, HostReadsRestoredValuesBackFromItsOwnParameters)
+{
+    struct Overwrite
+    {
+        const char* description;
+        float HostCacheCase::*value;
+    };
+
+    const Overwrite overwrites[] {
+        { "overwritten with values the plug-in holds as the saved ones", &HostCacheCase::heldInside },
+        { "overwritten with values that change the plug-in", &HostCacheCase::changedInside },
+    };
+
+    for (const auto& overwrite : overwrites)
+    {
+        SCOPED_TRACE (overwrite.description);
+        auto instance = createPreparedInstance();
+        ASSERT_NE (instance, nullptr);
+
+        for (const auto& testCase : hostCacheCases)
+            writeParameter (*instance, testCase.name, testCase.written);
+
+        processSilentBlock (*instance);
+        juce::MemoryBlock state;
+        instance->getStateInformation (state);
+
+        for (const auto& testCase : hostCacheCases)
+            writeParameter (*instance, testCase.name, testCase.*overwrite.value);
+
+        processSilentBlock (*instance);
+        instance->setStateInformation (state.getData(), (int) state.getSize());
+        processSilentBlock (*instance);
+
+        for (const auto& testCase : hostCacheCases)
+            EXPECT_NEAR (findParameter (*instance, testCase.name)->getValue(), testCase.restored, 1.0e-6f) << testCase.name;
+    }
+}
+
+TEST_P (HostedPluginTest, MonoLayoutsAreOfferedExceptStereoToMono)
+{
+    if (GetParam() == HostedFormat::lv2)
+        GTEST_SKIP() << "an LV2 bundle declares one fixed set of audio ports (stereo here); a host cannot ask it for mono";
+
+    struct LayoutCase
+    {
+        const char* description;
+        juce::AudioChannelSet input, output;
+        bool accepted;
+    };
+
+    const LayoutCase layouts[] {
+        { "mono to mono", juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono(), true },
+        { "mono to stereo", juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo(), true },
+        { "stereo to mono", juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono(), false },
+    };
+
+    for (const auto& testCase : layouts)
+    {
+        SCOPED_TRACE (testCase.description);
+        auto instance = createInstance();
+        ASSERT_NE (instance, nullptr);
+
+        const auto layout = makeLayout (testCase.input, testCase.output);
+        EXPECT_EQ (instance->checkBusesLayoutSupported (layout), testCase.accepted);
+
+        if (! testCase.accepted)
+            continue;
+
+        ASSERT_TRUE (instance->setBusesLayout (layout));
+        instance->prepareToPlay (sampleRate, blockSize);
+        const auto numChannels = testCase.output.size();
+        const auto output = renderSine (*instance, numChannels, 0.25f, 8);
+
+        ASSERT_TRUE (isFinite (output));
+        EXPECT_GT (output.getRMSLevel (0, 0, output.getNumSamples()), 0.1f);
+
+        if (numChannels == 2)
+        {
+            for (int i = 0; i < output.getNumSamples(); ++i)
+                ASSERT_EQ (output.getSample (0, i), output.getSample (1, i)) << "sample " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, HostedPluginTest,
+                          ::testing::Values (HostedFormat::vst3, HostedFormat::lv2),
+                          [] (const auto& info) { return HostedPlugin::getFormatName (info.param).toStdString(); });
+} // namespace
