@@ -30,23 +30,24 @@ const ParameterDefault parameterDefaults[] {
     { "Clip - Bypass", 1.0f, "On" },
 };
 
-// Normalised values that lie on each parameter's grid, away from the defaults, with both
-// stages running so that the output depends on every setting.
-struct ParameterWrite
+// Normalised values on each parameter's grid, away from the defaults except for the two
+// stage switches, which stay on so that the output depends on every setting.
+struct ParameterSetting
 {
     const char* name;
     float normalised;
+    const char* text;
 };
 
-const ParameterWrite offDefaultSettings[] {
-    { "Input", 0.75f },   // +10 dB
-    { "Output", 0.375f }, // -5 dB
-    { "Mix", 0.6f },
-    { "Punch", 0.4f },
-    { "Punch - Bypass", 1.0f },
-    { "Clip", 0.7f },
-    { "Clip - Mode", 0.0f }, // Soft
-    { "Clip - Bypass", 1.0f },
+const ParameterSetting offDefaultSettings[] {
+    { "Input", 0.75f, "10" },
+    { "Output", 0.375f, "-5" },
+    { "Mix", 0.6f, "60" },
+    { "Punch", 0.4f, "40" },
+    { "Punch - Bypass", 1.0f, "On" },
+    { "Clip", 0.7f, "70" },
+    { "Clip - Mode", 0.0f, "Soft" },
+    { "Clip - Bypass", 1.0f, "On" },
 };
 
 // A host writes `written`, saves, overwrites, restores, and must then read `restored`
@@ -292,7 +293,9 @@ TEST_P (HostedPluginTest, SavedStateRestoresParametersAndOutputInAFreshInstance)
     {
         SCOPED_TRACE (setting.name);
         EXPECT_NEAR (findParameter (*original, setting.name)->getValue(), setting.normalised, 1.0e-6f);
-        EXPECT_NEAR (findParameter (*restored, setting.name)->getValue(), setting.normalised, 1.0e-6f);
+        auto* restoredParameter = findParameter (*restored, setting.name);
+        EXPECT_NEAR (restoredParameter->getValue(), setting.normalised, 1.0e-6f);
+        EXPECT_EQ (restoredParameter->getText (restoredParameter->getValue(), 64), setting.text);
     }
 
     // A new transport start prepares both from scratch; the same blocks must give the same bits.
