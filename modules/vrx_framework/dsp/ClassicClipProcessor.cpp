@@ -60,9 +60,7 @@ void ClassicClipProcessor::reset()
 void ClassicClipProcessor::process (const float* const*, float* const* outputs,
                                     int numSamples, int, int numOutputChannels)
 {
-    drive.pullTarget();
-
-    if (numSamples <= 0 || numOutputChannels <= 0)
+    if (! drive.startBlock (numSamples, numOutputChannels))
         return;
 
     applyDrive (outputs, numSamples, numOutputChannels);

@@ -14,16 +14,8 @@ void VRXGainProcessor::prepare (const dsp::ProcessSpec& spec)
 void VRXGainProcessor::process (const float* const*, float* const* outputs,
                                 int numSamples, int, int numOutputChannels)
 {
-    gain.pullTarget();
-
-    if (numSamples <= 0)
+    if (! gain.startBlock (numSamples, numOutputChannels))
         return;
-
-    if (numOutputChannels <= 0)
-    {
-        gain.advance (numSamples);
-        return;
-    }
 
     if (! gain.isSmoothing())
     {

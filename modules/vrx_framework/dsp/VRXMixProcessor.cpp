@@ -14,16 +14,8 @@ void VRXMixProcessor::prepare (const dsp::ProcessSpec& spec)
 void VRXMixProcessor::process (const float* const* inputs, float* const* outputs,
                                int numSamples, int, int numOutputChannels)
 {
-    mix.pullTarget();
-
-    if (numSamples <= 0)
+    if (! mix.startBlock (numSamples, numOutputChannels))
         return;
-
-    if (numOutputChannels <= 0)
-    {
-        mix.advance (numSamples);
-        return;
-    }
 
     if (! mix.isSmoothing())
     {

@@ -27,9 +27,20 @@ void VRXSmoothedTarget::pullTarget() noexcept
     smoothed.setTargetValue (getPendingTarget());
 }
 
-void VRXSmoothedTarget::advance (int numSamples) noexcept
+bool VRXSmoothedTarget::startBlock (int numSamples, int numChannels) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
-        smoothed.getNextValue();
+    pullTarget();
+
+    if (numSamples <= 0)
+        return false;
+
+    if (numChannels <= 0)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            smoothed.getNextValue();
+        return false;
+    }
+
+    return true;
 }
 } // namespace juce

@@ -6,7 +6,7 @@ namespace juce
     A linear SmoothedValue whose target may be written from any thread.
 
     setTarget() only stores into an atomic; the audio thread hands the newest target
-    to the smoother with pullTarget() at the start of each block, so the smoother
+    to the smoother with startBlock() at the start of each block, so the smoother
     itself is touched by one thread only.
 */
 class VRXSmoothedTarget
@@ -21,18 +21,20 @@ public:
     /** Sets the ramp length and ends any running ramp at the newest target. */
     void prepare (double sampleRate, float rampSeconds) noexcept;
 
-    /** Audio thread: starts a ramp towards the newest target if it changed. */
-    void pullTarget() noexcept;
-
     float getNextValue() noexcept           { return smoothed.getNextValue(); }
     float getCurrentValue() const noexcept  { return smoothed.getCurrentValue(); }
     float getTargetValue() const noexcept   { return smoothed.getTargetValue(); }
     bool isSmoothing() const noexcept       { return smoothed.isSmoothing(); }
 
-    /** Advances the smoother as if numSamples values had been taken one by one. */
-    void advance (int numSamples) noexcept;
+    /** Audio thread, at the start of a block: takes the newest target and, when there are
+        no channels to apply it to, still advances the ramp so that it keeps its timing.
+        Returns whether the block has samples and channels to work on. */
+    bool startBlock (int numSamples, int numChannels) noexcept;
 
 private:
+    /** Starts a ramp towards the newest target if it changed. */
+    void pullTarget() noexcept;
+
     std::atomic<float> pendingTarget;
     SmoothedValue<float, ValueSmoothingTypes::Linear> smoothed;
 };
