@@ -1,4 +1,5 @@
 #include "QuelmoraTarvokVeskAudioProcessor.h"
+#include "../product/QuelmoraTarvokVeskAudioProcessorEditor.h"
 
 namespace
 {
@@ -103,7 +104,7 @@ void QuelmoraTarvokVeskAudioProcessor::parameterChanged (const juce::String& par
 
 juce::AudioProcessorEditor* QuelmoraTarvokVeskAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new QuelmoraTarvokVeskAudioProcessorEditor (*this, parameters);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -1,0 +1,437 @@
+#include "QuelmoraTarvokVeskAudioProcessorEditor.h"
+#include "TarvokArtwork.h"
+
+namespace
+{
+    juce::Image decode (const void* data, int size)
+    {
+        return juce::ImageFileFormat::loadFrom (data, (size_t) size);
+    }
+
+    // A level follower that opens fast and closes slowly.
+    float follow (float current, float target, float riseCoefficient, float fallCoefficient)
+    {
+        const auto coefficient = current <= target ? riseCoefficient : fallCoefficient;
+        return (1.0f - coefficient) * current + coefficient * target;
+    }
+
+    const juce::Colour helpTextColour { 116, 125, 129 };
+}
+
+QuelmoraTarvokVeskAudioProcessorEditor::QuelmoraTarvokVeskAudioProcessorEditor (QuelmoraTarvokVeskAudioProcessor& processorToUse,
+                                                                                juce::AudioProcessorValueTreeState& stateToUse)
+    : VRXAudioProcessorEditorBase (&processorToUse, "Quelmora"),
+      tarvokProcessor (processorToUse),
+      state (stateToUse)
+{
+    initializeComponents();
+}
+
+QuelmoraTarvokVeskAudioProcessorEditor::~QuelmoraTarvokVeskAudioProcessorEditor()
+{
+    juce::VRXSettingsFile::write (getSettingsFile(), settings);
+
+    // The render thread paints the component tree, so it has to stop before the tree goes.
+    openGLContext.detach();
+}
+
+juce::File QuelmoraTarvokVeskAudioProcessorEditor::getSettingsFile()
+{
+    return juce::VRXSettingsFile::getDefaultLocation (TARVOK_COMPANY_NAME, TARVOK_PRODUCT_NAME);
+}
+
+void QuelmoraTarvokVeskAudioProcessorEditor::initializeComponents()
+{
+    addGuiSizes();
+    buildSettingsMenu();
+
+    mainContainer.designWidth = designWidth;
+    mainContainer.designHeight = designHeight;
+    auto& view = mainContainer.viewContainer;
+
+    registerFilmstrips();
+
+    background.setImage (decode (TarvokArtwork::background_png, TarvokArtwork::background_pngSize));
+    background.addMouseListener (this, false);
+    view.addAndMakeVisible (background);
+
+    setUpActionButton (makerLogoButton, TarvokArtwork::maker_logo_png, TarvokArtwork::maker_logo_pngSize,
+                       TarvokArtwork::maker_logo_pressed_png, TarvokArtwork::maker_logo_pressed_pngSize,
+                       [] { juce::URL (TARVOK_HOME_URL).launchInDefaultBrowser(); });
+    setUpActionButton (sizeButton, TarvokArtwork::size_button_png, TarvokArtwork::size_button_pngSize,
+                       TarvokArtwork::size_button_pressed_png, TarvokArtwork::size_button_pressed_pngSize,
+                       [this] { toggleSizeList(); });
+    view.addChildComponent (guiSizeBox); // never shown: it only anchors the size list
+    setUpActionButton (settingsButton, TarvokArtwork::settings_button_png, TarvokArtwork::settings_button_pngSize,
+                       TarvokArtwork::settings_button_pressed_png, TarvokArtwork::settings_button_pressed_pngSize,
+                       [this] { settingsMenu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&settingsButton)); });
+    setUpActionButton (productLogoButton, TarvokArtwork::product_logo_png, TarvokArtwork::product_logo_pngSize,
+                       TarvokArtwork::product_logo_pressed_png, TarvokArtwork::product_logo_pressed_pngSize,
+                       [] { juce::URL (TARVOK_PRODUCT_URL).launchInDefaultBrowser(); });
+    productLogoButton.setTriggeredOnMouseDown (true);
+
+    setUpKnobs();
+    setUpBypassButtons();
+
+    helpLabel.setColour (juce::Label::textColourId, helpTextColour);
+    helpLabel.setJustificationType (juce::Justification::centred);
+    helpLabel.setInterceptsMouseClicks (false, false);
+    view.addAndMakeVisible (helpLabel);
+
+    setUpDisplays();
+
+    const auto clipOn = decode (TarvokArtwork::clip_light_on_png, TarvokArtwork::clip_light_on_pngSize);
+    const auto clipOff = decode (TarvokArtwork::clip_light_off_png, TarvokArtwork::clip_light_off_pngSize);
+    setUpClipIndicator (inputClipIndicator, clipOn, clipOff);
+    setUpClipIndicator (outputClipIndicator, clipOn, clipOff);
+
+    attachParameters();
+
+    // Repaints come from the 33 ms tick only: continuous repainting would redraw the
+    // whole window as fast as the driver allows and keep a core busy for nothing.
+    openGLContext.setContinuousRepainting (false);
+    openGLContext.attachTo (*getTopLevelComponent());
+
+    manualFile = findManualFile (brand, tarvokProcessor.getName() + " Manual.pdf");
+    readSettings();
+}
+
+void QuelmoraTarvokVeskAudioProcessorEditor::addGuiSizes()
+{
+    for (const auto& size : { juce::GuiSize { 1, "Small", 0.36f },
+                              juce::GuiSize { 2, "Medium", 0.42f },
+                              juce::GuiSize { 3, "Large", 0.5f } })
+    {
+        guiSizes.set (size.id, size);
+        guiSizeBox.addItem (size.name, size.id);
+    }
+}
+
+void QuelmoraTarvokVeskAudioProcessorEditor::buildSettingsMenu()
+{
+    settingsMenu.setLookAndFeel (&popupMenuLookAndFeel);
+    settingsMenu.addItem ("Open manual", [this] { openManual(); });
+    settingsMenu.addSeparator();
+
+    juce::PopupMenu::Item version (juce::String (juce::AudioProcessor::getWrapperTypeDescription (tarvokProcessor.wrapperType))
+                                   + " 64-bit v" + TARVOK_VERSION_STRING);
+    version.itemID = -1;
+    version.isEnabled = false;
+    version.colour = juce::Colours::grey;
+    settingsMenu.addItem (version);
+}
+
+void QuelmoraTarvokVeskAudioProcessorEditor::registerFilmstrips()
+{
+    auto* images = juce::VRXImageLoader::getInstance();
+    images->add (bigKnobImageName, TarvokArtwork::big_knob_strip_png, TarvokArtwork::big_knob_strip_pngSize);
+    images->add (smallKnobImageName, TarvokArtwork::small_knob_strip_png, TarvokArtwork::small_knob_strip_pngSize);
+    images->add (switchImageName, TarvokArtwork::switch_strip_png, TarvokArtwork::switch_strip_pngSize);
+    images->add (meterImageName, TarvokArtwork::meter_strip_png, TarvokArtwork::meter_strip_pngSize);
+    images->add (lavaImageName, TarvokArtwork::lava_strip_png, TarvokArtwork::lava_strip_pngSize);
+
+    bigKnobLookAndFeel = std::make_unique<juce::VRXLookAndFeel> (bigKnobImageName, 101);
+    smallKnobLookAndFeel = std::make_unique<juce::VRXLookAndFeel> (smallKnobImageName, 101);
+    meterLookAndFeel = std::make_unique<juce::VRXLookAndFeel> (meterImageName, 101);
+    switchLookAndFeel = std::make_unique<juce::VRXLookAndFeel> (switchImageName, 2);
+    lavaLookAndFeel = std::make_unique<juce::VRXLookAndFeel> (lavaImageName, 31);
+
+    for (auto* knobLookAndFeel : { bigKnobLookAndFeel.get(), smallKnobLookAndFeel.get() })
+    {
+        knobLookAndFeel->bubbleOutlineColour = juce::Colours::white;
+        knobLookAndFeel->bubbleFillColour = juce::Colours::black;
+        knobLookAndFeel->bubbleFillOpacity = 0.2f;
+        knobLookAndFeel->bubbleOutlineThickness = 0.0f;
+        knobLookAndFeel->bubbleCornerSize = 10;
+    }
+}
+
+void QuelmoraTarvokVeskAudioProcessorEditor::setUpActionButton (juce::VRXImageButton& button,
+                                                                const void* normalData, int normalSize,
+                                                                const void* otherData, int otherSize,
+                                                                std::function<void()> action)
+{
+    const auto normal = decode (normalData, normalSize);
+    const auto other = decode (otherData, otherSize);
+    button.setImages (true, true, true,
+                      normal, 1.0f, juce::Colours::transparentBlack,
+                      other, 1.0f, juce::Colours::transparentBlack,
+                      other, 1.0f, juce::Colours::transparentBlack);
+    button.onClick = std::move (action);
+    mainContainer.viewContainer.addAndMakeVisible (button);
+}
+
+void QuelmoraTarvokVeskAudioProcessorEditor::setUpKnobs()
+{
+    auto& view = mainContainer.viewContainer;
+
+    struct KnobSetUp { juce::VRXSlider& slider; juce::VRXLookAndFeel* lookAndFeel; juce::Slider::SliderStyle style; };
+    const KnobSetUp knobs[] = {
+        { inputKnob,      smallKnobLookAndFeel.get(), juce::Slider::RotaryVerticalDrag },
+        { outputKnob,     smallKnobLookAndFeel.get(), juce::Slider::RotaryVerticalDrag },
+        { mixKnob,        smallKnobLookAndFeel.get(), juce::Slider::RotaryVerticalDrag },
+        { punchKnob,      bigKnobLookAndFeel.get(),   juce::Slider::RotaryVerticalDrag },
+        { clipKnob,       bigKnobLookAndFeel.get(),   juce::Slider::RotaryVerticalDrag },
+        { clipModeSwitch, switchLookAndFeel.get(),    juce::Slider::RotaryHorizontalDrag },
+    };
+
+    for (const auto& knob : knobs)
+    {
+        setupVRXSlider (knob.slider, &view, knob.lookAndFeel, knob.style);
+        knob.slider.addMouseListener (this, false);
+
+        // The knobs bring their own popup, drawn inside the window rather than JUCE's.
+        knob.slider.setPopupDisplayEnabled (false, false, nullptr, 2000);
+        knob.slider.popupEnabled = &knob.slider != &clipModeSwitch;
+        knob.slider.popupParent = knob.slider.popupEnabled ? &view : nullptr;
+    }
+
+    clipModeSwitch.stepOnClick = true;
+}
+
+void QuelmoraTarvokVeskAudioProcessorEditor::setUpBypassButtons()
+{
+    auto off = decode (TarvokArtwork::bypass_off_png, TarvokArtwork::bypass_off_pngSize);
+    auto on = decode (TarvokArtwork::bypass_on_png, TarvokArtwork::bypass_on_pngSize);
+
+    for (auto* button : { &punchBypassButton, &clipBypassButton })
+    {
+        setupVRXButton (*button, &mainContainer.viewContainer, off, off, on);
+        button->setClickingTogglesState (true);
+    }
+}
+
+void QuelmoraTarvokVeskAudioProcessorEditor::setUpDisplays()
+{
+    auto& view = mainContainer.viewContainer;
+
+    lavaAnimation = std::make_unique<VRX::FilmstripComponent>();
+    inputMeter = std::make_unique<VRX::FilmstripComponent>();
+    outputMeter = std::make_unique<VRX::FilmstripComponent>();
+
+    lavaAnimation->setLookAndFeel (lavaLookAndFeel.get());
+    lavaAnimation->setValue (0.0f);
+    lavaAnimation->startTimer (tickIntervalMs);
+    lavaAnimation->setInterceptsMouseClicks (false, false);
+    view.addAndMakeVisible (*lavaAnimation);
+
+    glowOverlay.setImage (decode (TarvokArtwork::glow_overlay_png, TarvokArtwork::glow_overlay_pngSize));
+    glowOverlay.setInterceptsMouseClicks (false, false);
+    glowOverlay.setAlpha (glowLevel); // dark until the output brings it up
+    view.addAndMakeVisible (glowOverlay);
+
+    for (auto* meter : { inputMeter.get(), outputMeter.get() })
+    {
+        meter->setLookAndFeel (meterLookAndFeel.get());
+        meter->setValue (0.0f);
+        meter->startTimer (tickIntervalMs);
+        meter->setInterceptsMouseClicks (false, false);
+        meter->smoothing = true;
+        meter->riseCoefficient = 0.8f;
+        meter->fallCoefficient = 0.08f;
+        view.addAndMakeVisible (*meter);
+    }
+}
+
+void QuelmoraTarvokVeskAudioProcessorEditor::setUpClipIndicator (VRX::ClippingIndicatorComponent& indicator,
+                                                                 const juce::Image& on, const juce::Image& off)
+{
+    indicator.onImage = on;
+    indicator.offImage = off;
+    indicator.showCurrentImage();
+    indicator.addMouseListener (this, false);
+    mainContainer.viewContainer.addAndMakeVisible (indicator);
+}
+
+void QuelmoraTarvokVeskAudioProcessorEditor::attachParameters()
+{
+    namespace ids = TarvokParameters;
+    using SliderAttachment = juce::VRXSlider::SliderAttachment;
+    using ButtonAttachment = juce::VRXSimpleImageButton::ButtonAttachment;
+
+    inputAttachment = std::make_unique<SliderAttachment> (state, ids::input, inputKnob);
+    outputAttachment = std::make_unique<SliderAttachment> (state, ids::output, outputKnob);
+    mixAttachment = std::make_unique<SliderAttachment> (state, ids::mix, mixKnob);
+    punchAttachment = std::make_unique<SliderAttachment> (state, ids::punch, punchKnob);
+    punchBypassAttachment = std::make_unique<ButtonAttachment> (state, ids::punchBypass, punchBypassButton);
+    clipAttachment = std::make_unique<SliderAttachment> (state, ids::clip, clipKnob);
+    clipBypassAttachment = std::make_unique<ButtonAttachment> (state, ids::clipBypass, clipBypassButton);
+    clipModeAttachment = std::make_unique<SliderAttachment> (state, ids::clipMode, clipModeSwitch);
+}
+
+void QuelmoraTarvokVeskAudioProcessorEditor::readSettings()
+{
+    using ReadResult = juce::VRXSettingsFile::ReadResult;
+
+    switch (juce::VRXSettingsFile::read (getSettingsFile(), settings))
+    {
+        case ReadResult::missing:
+            applyGuiSize (2);
+            break;
+
+        case ReadResult::unreadable:
+            break; // left as it is; closing the editor writes a valid file again
+
+        case ReadResult::loaded:
+        {
+            const auto size = settings.getOrCreateChildWithName ("gui", nullptr).getProperty ("size", 0);
+            applyGuiSize ((int) (double) size);
+            break;
+        }
+    }
+}
+
+void QuelmoraTarvokVeskAudioProcessorEditor::applyGuiSize (int id)
+{
+    guiSizeBox.setSelectedId (id, juce::dontSendNotification);
+    setGuiSize (id);
+}
+
+void QuelmoraTarvokVeskAudioProcessorEditor::toggleSizeList()
+{
+    if (! guiSizeBox.isPopupActive())
+    {
+        guiSizeBox.showPopup();
+        return;
+    }
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    guiSizeBox.repaint();
+}
+
+juce::Rectangle<int> QuelmoraTarvokVeskAudioProcessorEditor::scaled (int x, int y, int width, int height) const
+{
+    return { juce::roundToInt ((float) x * uiScale), juce::roundToInt ((float) y * uiScale),
+             juce::roundToInt ((float) width * uiScale), juce::roundToInt ((float) height * uiScale) };
+}
+
+void QuelmoraTarvokVeskAudioProcessorEditor::layOutKnob (juce::VRXSlider& knob, const juce::VRXLookAndFeel& filmstrip,
+                                                         int x, int y, float hitInset, float popupInsetY)
+{
+    // Knobs are laid out at design size and scaled as a whole, so their filmstrip frames are
+    // drawn in one scaled step and their hit areas stay in design pixels.
+    knob.setBounds (x, y, filmstrip.frameWidth, filmstrip.frameHeight);
+    knob.setTransform (juce::AffineTransform::scale (uiScale));
+    knob.useInsetHitArea = true;
+    knob.hitInsetX = knob.hitInsetY = (int) (hitInset * uiScale);
+    knob.popupInset = { 0, (int) (popupInsetY * uiScale) };
+}
+
+void QuelmoraTarvokVeskAudioProcessorEditor::resized()
+{
+    VRXAudioProcessorEditorBase::resized();
+
+    if (uiScale <= 0.0f)
+        return;
+
+    background.setBounds (0, 0, designWidth, designHeight);
+    background.setTransform (juce::AffineTransform::scale (uiScale));
+
+    auto placeAtImageSize = [this] (juce::Component& component, int x, int y, const juce::Image& image)
+    {
+        component.setBounds (scaled (x, y, image.getWidth(), image.getHeight()));
+    };
+
+    placeAtImageSize (sizeButton, 57, 44, sizeButton.getNormalImage());
+    guiSizeBox.setBounds (scaled (57, 37, 200, 64));
+    placeAtImageSize (settingsButton, 120, 44, settingsButton.getNormalImage());
+    placeAtImageSize (makerLogoButton, 176, 44, makerLogoButton.getNormalImage());
+    placeAtImageSize (productLogoButton, 1587, 55, productLogoButton.getNormalImage());
+
+    const auto clipIndicatorInset = (int) (60.0f * uiScale);
+
+    for (auto [indicator, x] : { std::pair { &inputClipIndicator, -37 }, std::pair { &outputClipIndicator, 1629 } })
+    {
+        placeAtImageSize (*indicator, x, 139, indicator->onImage);
+        indicator->useInsetHitArea = true;
+        indicator->hitInsetX = indicator->hitInsetY = clipIndicatorInset;
+    }
+
+    layOutKnob (punchKnob, *bigKnobLookAndFeel, 100, 341, 220.0f, 20.0f);
+    layOutKnob (clipKnob, *bigKnobLookAndFeel, 1210, 341, 220.0f, 20.0f);
+    layOutKnob (inputKnob, *smallKnobLookAndFeel, 579, 928, 80.0f, 40.0f);
+    layOutKnob (outputKnob, *smallKnobLookAndFeel, 783, 928, 80.0f, 40.0f);
+    layOutKnob (mixKnob, *smallKnobLookAndFeel, 986, 928, 80.0f, 40.0f);
+
+    for (auto* bigKnob : { &punchKnob, &clipKnob })
+        bigKnob->setMouseDragSensitivity ((int) ((float) bigKnobLookAndFeel->frameWidth * uiScale));
+
+    punchBypassButton.setBounds (scaled (256, 363, punchBypassButton.normalWidth, punchBypassButton.normalHeight));
+    clipBypassButton.setBounds (scaled (1387, 363, clipBypassButton.normalWidth, clipBypassButton.normalHeight));
+    clipModeSwitch.setBounds (scaled (1410, 753, switchLookAndFeel->frameWidth, switchLookAndFeel->frameHeight));
+
+    lavaAnimation->setBounds (scaled (558, 278, lavaLookAndFeel->frameWidth, lavaLookAndFeel->frameHeight));
+    placeAtImageSize (glowOverlay, 0, 0, glowOverlay.getImage());
+    inputMeter->setBounds (scaled (-10, 235, meterLookAndFeel->frameWidth, meterLookAndFeel->frameHeight));
+    outputMeter->setBounds (scaled (1656, 235, meterLookAndFeel->frameWidth, meterLookAndFeel->frameHeight));
+
+    helpLabel.setBounds (scaled (0, 1178, designWidth, 40));
+    helpLabel.setFont (juce::Font (juce::jlimit (0.1f, 10000.0f, 36.0f * uiScale)));
+}
+
+juce::String QuelmoraTarvokVeskAudioProcessorEditor::getHelpText (const juce::Component* component) const
+{
+    if (component == &clipKnob || component == &clipModeSwitch)
+        return "Boosts your signal into a hard or soft clipper.";
+    if (component == &punchKnob)
+        return "Increase to give your sound a punchier attack.";
+    if (component == &inputKnob)
+        return "Input gain of the signal.";
+    if (component == &outputKnob)
+        return "Output gain of the signal.";
+    if (component == &mixKnob)
+        return "Controls the dry/wet signal.";
+    if (component == &inputClipIndicator || component == &outputClipIndicator)
+        return "Clipping Indicator - Click to Reset.";
+    return {};
+}
+
+void QuelmoraTarvokVeskAudioProcessorEditor::mouseEnter (const juce::MouseEvent& event)
+{
+    const auto text = getHelpText (event.eventComponent);
+
+    if (text.isNotEmpty())
+        helpLabel.setText (text, juce::dontSendNotification);
+}
+
+void QuelmoraTarvokVeskAudioProcessorEditor::mouseExit (const juce::MouseEvent&)
+{
+    helpLabel.setText ({}, juce::dontSendNotification);
+}
+
+void QuelmoraTarvokVeskAudioProcessorEditor::updateEditor()
+{
+    VRXAudioProcessorEditorBase::updateEditor();
+
+    const auto inputLevel = tarvokProcessor.lastInputLevel.load (std::memory_order_relaxed);
+    const auto outputLevel = tarvokProcessor.lastOutputLevel.load (std::memory_order_relaxed);
+
+    inputMeter->setValue (VRX::peakToMeterPosition (inputLevel));
+    outputMeter->setValue (VRX::peakToMeterPosition (outputLevel));
+    inputClipIndicator.updateLevel (inputLevel);
+    outputClipIndicator.updateLevel (outputLevel);
+    updateLava (outputLevel);
+    updateGlow (outputLevel);
+}
+
+void QuelmoraTarvokVeskAudioProcessorEditor::updateLava (float outputLevel)
+{
+    constexpr auto halfPi = juce::MathConstants<float>::halfPi;
+
+    // The bubbling slows near the top and bottom of its cycle and hurries through the middle.
+    animationPhase += (animationPhase > halfPi && animationPhase <= 2.0f) ? 0.2f : 0.05f;
+    animationPhase = std::fmod (animationPhase, juce::MathConstants<float>::pi);
+
+    lavaLevel = follow (lavaLevel, std::pow (outputLevel, 0.25f), 0.4f, 0.08f);
+    lavaAnimation->setValue (juce::jlimit (0.0f, 1.0f, 0.3f * std::abs (std::sin (animationPhase)) + lavaLevel));
+}
+
+void QuelmoraTarvokVeskAudioProcessorEditor::updateGlow (float outputLevel)
+{
+    glowLevel = juce::jlimit (0.0f, 1.0f, follow (glowLevel, std::sqrt (outputLevel), 0.4f, 0.04f));
+
+    const auto alpha = juce::roundToInt (255.0f * glowLevel);
+
+    if (alpha != juce::roundToInt (255.0f * glowOverlay.getAlpha()))
+        glowOverlay.setAlpha ((float) alpha / 255.0f);
+}

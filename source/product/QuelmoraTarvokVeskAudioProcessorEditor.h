@@ -1,0 +1,85 @@
+#pragma once
+
+#include "../processor/QuelmoraTarvokVeskAudioProcessor.h"
+
+/**
+    The product's window: a 1786 x 1225 picture with five filmstrip knobs, the clip mode
+    switch, two stage switches, level meters with latching clip lights, a background
+    animation and glow that follow the output level, a help line and four action buttons,
+    shown at one of three sizes.
+*/
+class QuelmoraTarvokVeskAudioProcessorEditor : public juce::VRXAudioProcessorEditorBase,
+                                               public juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    static constexpr int designWidth = 1786;
+    static constexpr int designHeight = 1225;
+
+    QuelmoraTarvokVeskAudioProcessorEditor (QuelmoraTarvokVeskAudioProcessor& processor,
+                                            juce::AudioProcessorValueTreeState& state);
+    ~QuelmoraTarvokVeskAudioProcessorEditor() override;
+
+    void resized() override;
+    void updateEditor() override;
+    void parameterChanged (const juce::String&, float) override {}
+    void mouseEnter (const juce::MouseEvent& event) override;
+    void mouseExit (const juce::MouseEvent& event) override;
+
+    /** Where every editor of this product keeps its window size. */
+    static juce::File getSettingsFile();
+
+    /** The help line's text for a hovered control; empty for components without help. */
+    juce::String getHelpText (const juce::Component* component) const;
+
+    const std::string bigKnobImageName { "BIG_KNOB_RES" };
+    const std::string smallKnobImageName { "SMALL_KNOB_RES" };
+    const std::string switchImageName { "SWITCH_FILMSTRIP" };
+    const std::string meterImageName { "METER_FILMSTRIP" };
+    const std::string lavaImageName { "LAVA_ANIMATION_FILMSTRIP" };
+
+    juce::OpenGLContext openGLContext;
+    QuelmoraTarvokVeskAudioProcessor& tarvokProcessor;
+    juce::AudioProcessorValueTreeState& state;
+
+    juce::ImageComponent background;
+    float animationPhase = 0.0f, lavaLevel = 0.0f, glowLevel = 0.0f;
+    juce::PopupMenu settingsMenu;
+    juce::VRXLabel helpLabel;
+
+    std::unique_ptr<juce::VRXLookAndFeel> bigKnobLookAndFeel, smallKnobLookAndFeel, meterLookAndFeel,
+                                          switchLookAndFeel, lavaLookAndFeel;
+
+    VRX::ClippingIndicatorComponent inputClipIndicator, outputClipIndicator;
+    juce::VRXSlider inputKnob, outputKnob, mixKnob, punchKnob, clipKnob, clipModeSwitch;
+    juce::VRXSimpleImageButton punchBypassButton, clipBypassButton;
+    juce::VRXImageButton makerLogoButton, sizeButton, settingsButton, productLogoButton;
+    juce::ImageComponent glowOverlay;
+    std::unique_ptr<VRX::FilmstripComponent> lavaAnimation, inputMeter, outputMeter;
+
+    std::unique_ptr<juce::VRXSlider::SliderAttachment> inputAttachment, outputAttachment, mixAttachment,
+                                                       punchAttachment, clipAttachment, clipModeAttachment;
+    std::unique_ptr<juce::VRXSimpleImageButton::ButtonAttachment> punchBypassAttachment, clipBypassAttachment;
+
+private:
+    void initializeComponents();
+    void addGuiSizes();
+    void buildSettingsMenu();
+    void registerFilmstrips();
+    void setUpActionButton (juce::VRXImageButton& button, const void* normalData, int normalSize,
+                            const void* otherData, int otherSize, std::function<void()> action);
+    void setUpKnobs();
+    void setUpBypassButtons();
+    void setUpDisplays();
+    void setUpClipIndicator (VRX::ClippingIndicatorComponent& indicator, const juce::Image& on, const juce::Image& off);
+    void attachParameters();
+    void readSettings();
+    void applyGuiSize (int id);
+    void toggleSizeList();
+
+    void layOutKnob (juce::VRXSlider& knob, const juce::VRXLookAndFeel& filmstrip, int x, int y, float hitInset, float popupInsetY);
+    juce::Rectangle<int> scaled (int x, int y, int width, int height) const;
+    void updateLava (float outputLevel);
+    void updateGlow (float outputLevel);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuelmoraTarvokVeskAudioProcessorEditor)
+};

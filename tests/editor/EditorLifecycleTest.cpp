@@ -1,0 +1,63 @@
+#include "EditorFixture.h"
+#include <thread>
+
+namespace
+{
+long residentKilobytes()
+{
+    juce::StringArray lines;
+    juce::File ("/proc/self/status").readLines (lines);
+    for (const auto& line : lines)
+        if (line.startsWith ("VmRSS:"))
+            return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+    return 0;
+}
+}
+
+class EditorLifecycle : public EditorFixture {};
+
+TEST_F (EditorLifecycle, OpeningAndClosingFiftyTimesWhileAudioRunsLeavesNothingBehind)
+{
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+
+    std::thread audio ([&]
+    {
+        auto loud = ProcessorHarness::noiseBuffer (2, 256, 1.5f, 7);
+        juce::MidiBuffer midi;
+        while (running.load())
+        {
+            auto block = loud;
+            processor.processBlock (block, midi);
+            ++blocks;
+            std::this_thread::yield();
+        }
+    });
+
+    const auto desktopComponentsBefore = juce::Desktop::getInstance().getNumComponents();
+    long residentAfterWarmUp = 0;
+
+    for (int i = 0; i < 50; ++i)
+    {
+        auto& e = openEditor();
+        e.guiSizeBox.setSelectedId (1 + i % 3, juce::sendNotificationSync);
+        tick (2);
+        e.repaint();
+        pumpMessages (2);
+        closeEditor();
+
+        if (i == 4)
+            residentAfterWarmUp = residentKilobytes();
+    }
+
+    running.store (false);
+    audio.join();
+    pumpMessages (20);
+
+    EXPECT_GT (blocks.load(), 50);
+    EXPECT_FALSE (processor.editorVisible.load());
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), desktopComponentsBefore);
+    EXPECT_EQ (processor.getActiveEditor(), nullptr);
+    // 45 more windows, each holding several megabytes of decoded images while open.
+    EXPECT_LT (residentKilobytes() - residentAfterWarmUp, 20 * 1024);
+}
