@@ -1,0 +1,328 @@
+#include "RenderFixture.h"
+#include "TarvokDemoSignal.h"
+#include "processor/QuelmoraTarvokVeskAudioProcessor.h"
+
+namespace
+{
+using PlainValues = std::vector<std::pair<const char*, float>>;
+
+const juce::StringArray settingsByName { "--input-gain", "3", "--punch", "60", "--clip", "40",
+                                         "--mode", "soft", "--mix", "80", "--output-gain", "-1" };
+const juce::StringArray settingsById { "--set", "paramIn=3", "--set", "paramPunch=60", "--set", "paramClip=40",
+                                       "--set", "paramClipMode=soft", "--set", "paramMix=80", "--set", "paramOut=-1" };
+const PlainValues plainSettings { { "paramIn", 3.0f }, { "paramPunch", 60.0f }, { "paramClip", 40.0f },
+                                  { "paramClipMode", 0.0f }, { "paramMix", 80.0f }, { "paramOut", -1.0f } };
+
+juce::StringArray operator+ (juce::StringArray first, const juce::StringArray& second)
+{
+    first.addArray (second);
+    return first;
+}
+
+juce::AudioChannelSet channelsFor (int count)
+{
+    return juce::AudioChannelSet::canonicalChannelSet (count);
+}
+
+/** What a host does with the processor: layout, rate, parameters as normalised values, blocks. */
+juce::AudioBuffer<float> processAsHost (const juce::AudioBuffer<float>& input, int blockSize, bool stereoOut, const PlainValues& values)
+{
+    QuelmoraTarvokVeskAudioProcessor processor;
+    const auto ins = input.getNumChannels(), outs = stereoOut ? 2 : ins;
+
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (channelsFor (ins));
+    layout.outputBuses.add (channelsFor (outs));
+    EXPECT_TRUE (processor.setBusesLayout (layout));
+    processor.setRateAndBufferSizeDetails (48000.0, blockSize);
+
+    for (const auto& [id, plain] : values)
+        for (auto* parameter : processor.getParameters())
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter); ranged->getParameterID() == id)
+                ranged->setValueNotifyingHost (ranged->convertTo0to1 (plain));
+
+    processor.prepareToPlay (48000.0, blockSize);
+
+    juce::AudioBuffer<float> output (outs, input.getNumSamples());
+    juce::MidiBuffer midi;
+
+    for (int start = 0; start < input.getNumSamples(); start += blockSize)
+    {
+        const auto length = juce::jmin (blockSize, input.getNumSamples() - start);
+        juce::AudioBuffer<float> block (juce::jmax (ins, outs), length);
+        block.clear();
+        for (int channel = 0; channel < ins; ++channel)
+            block.copyFrom (channel, 0, input, channel, start, length);
+
+        processor.processBlock (block, midi);
+
+        for (int channel = 0; channel < outs; ++channel)
+            output.copyFrom (channel, start, block, channel, 0, length);
+    }
+
+    return output;
+}
+
+void expectIdentical (const juce::AudioBuffer<float>& actual, const juce::AudioBuffer<float>& expected)
+{
+    ASSERT_EQ (actual.getNumChannels(), expected.getNumChannels());
+    ASSERT_EQ (actual.getNumSamples(), expected.getNumSamples());
+
+    for (int channel = 0; channel < expected.getNumChannels(); ++channel)
+        for (int index = 0; index < expected.getNumSamples(); ++index)
+            if (actual.getSample (channel, index) != expected.getSample (channel, index))
+                FAIL() << "first difference at channel " << channel << ", sample " << index << ": "
+                       << actual.getSample (channel, index) << " instead of " << expected.getSample (channel, index);
+}
+
+juce::MemoryBlock contentsOf (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    file.loadFileAsData (data);
+    return data;
+}
+}
+
+//==============================================================================
+struct BlockCase
+{
+    int blockSize; // 0: the program's default
+    int inputChannels;
+    bool stereo;
+};
+
+void PrintTo (const BlockCase& testCase, std::ostream* os)
+{
+    *os << "block " << testCase.blockSize << ", " << testCase.inputChannels << " in" << (testCase.stereo ? ", --stereo" : "");
+}
+
+class RenderMatchesHost : public RenderFixture, public ::testing::WithParamInterface<BlockCase> {};
+
+TEST_P (RenderMatchesHost, BitForBitInFloatWav)
+{
+    const auto [blockSize, inputChannels, stereo] = GetParam();
+    const auto input = testSignal (inputChannels, 14400); // no block size divides it: a short last block
+    writeWav (file ("in.wav"), input);
+
+    auto arguments = juce::StringArray { "in.wav", "-o", "out.wav", "--bits", "32" } + settingsByName;
+    if (blockSize != 0)
+        arguments.addArray ({ "--block", juce::String (blockSize) });
+    if (stereo)
+        arguments.add ("--stereo");
+
+    const auto result = run (arguments);
+    ASSERT_EQ (result.exitCode, 0) << result.err;
+
+    expectIdentical (readAudio (file ("out.wav")), processAsHost (input, blockSize != 0 ? blockSize : 512, stereo, plainSettings));
+}
+
+INSTANTIATE_TEST_SUITE_P (BlockSizesAndLayouts, RenderMatchesHost,
+                          ::testing::Values (BlockCase { 0, 2, false }, BlockCase { 1, 2, false }, BlockCase { 97, 2, false },
+                                             BlockCase { 4096, 2, false }, BlockCase { 97, 1, false }, BlockCase { 97, 1, true }));
+
+//==============================================================================
+using RenderSettings = RenderFixture;
+
+TEST_F (RenderSettings, NamesIdentifiersAndStateGiveTheSameOutput)
+{
+    writeWav (file ("in.wav"), testSignal (2, 9600));
+    const juce::StringArray render { "in.wav", "-q", "-o" };
+
+    ASSERT_EQ (run (render + juce::StringArray { "by-name.wav" } + settingsByName).exitCode, 0);
+    ASSERT_EQ (run (render + juce::StringArray { "by-id.wav" } + settingsById).exitCode, 0);
+    ASSERT_EQ (run (juce::StringArray { "--save-state", "saved.state" } + settingsByName).exitCode, 0);
+    ASSERT_EQ (run (render + juce::StringArray { "by-state.wav", "--state", "saved.state" }).exitCode, 0);
+    ASSERT_EQ (run (render + juce::StringArray { "defaults.wav" }).exitCode, 0);
+
+    const auto byName = contentsOf (file ("by-name.wav"));
+    EXPECT_EQ (contentsOf (file ("by-id.wav")), byName);
+    EXPECT_EQ (contentsOf (file ("by-state.wav")), byName);
+    EXPECT_NE (contentsOf (file ("defaults.wav")), byName);
+}
+
+TEST_F (RenderSettings, CommandLineOverridesTheState)
+{
+    writeWav (file ("in.wav"), testSignal (2, 9600));
+
+    ASSERT_EQ (run (juce::StringArray { "--save-state", "saved.state" } + settingsByName).exitCode, 0);
+    ASSERT_EQ (run ({ "in.wav", "-q", "-o", "overridden.wav", "--state", "saved.state", "--clip", "0", "--punch-off" }).exitCode, 0);
+    ASSERT_EQ (run (juce::StringArray { "in.wav", "-q", "-o", "direct.wav" } + settingsByName
+                    + juce::StringArray { "--clip", "0", "--punch-off" }).exitCode, 0);
+
+    EXPECT_EQ (contentsOf (file ("overridden.wav")), contentsOf (file ("direct.wav")));
+}
+
+//==============================================================================
+struct ErrorCase
+{
+    juce::StringArray arguments;
+    int exitCode;
+    const char* message;
+};
+
+void PrintTo (const ErrorCase& testCase, std::ostream* os)
+{
+    *os << "tarvok-render " << testCase.arguments.joinIntoString (" ");
+}
+
+class RenderErrors : public RenderFixture, public ::testing::WithParamInterface<ErrorCase>
+{
+protected:
+    void SetUp() override
+    {
+        RenderFixture::SetUp();
+        writeWav (file ("in.wav"), testSignal (2, 4800), 16);
+        writeWav (file ("three.wav"), testSignal (3, 4800));
+        file ("notaudio.wav").replaceWithText ("RIFF? not really\n");
+        file ("bad.state").replaceWithText ("<quelmora_tarvok_vesk/>");
+        file ("taken.wav").replaceWithText ("keep");
+    }
+};
+
+TEST_P (RenderErrors, ExitWithOneLineAndWriteNothing)
+{
+    const auto& [arguments, exitCode, message] = GetParam();
+    const auto before = folderContents();
+
+    const auto result = run (arguments);
+
+    EXPECT_EQ (result.exitCode, exitCode) << result.err;
+    EXPECT_TRUE (result.err.startsWith ("tarvok-render: ")) << result.err;
+    EXPECT_TRUE (result.err.contains (message)) << result.err;
+    EXPECT_EQ (result.err.trimEnd().indexOfChar ('\n'), -1) << result.err;
+    EXPECT_EQ (folderContents(), before);
+    EXPECT_EQ (file ("taken.wav").loadFileAsString(), "keep");
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    UsageFileAndStateErrors, RenderErrors,
+    ::testing::Values (
+        ErrorCase { { "in.wav", "-o", "out.wav", "--mix", "150" },                    2, "Mix, which takes 0 to 100 in steps of 1 %" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--input-gain", "loud" },            2, "Input, which takes -20 to 20" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--output-gain", "1.5" },            2, "Output, which takes -20 to 20 in steps of 1 dB" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--set", "paramNope=1" },            2, "no parameter \"paramNope\"" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--set", "paramClipMode=medium" },   2, "soft or hard" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--set", "paramPunchBypass=2" },     2, "on or off" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--set", "paramClip" },              2, "expected ID=VALUE" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--block", "0" },                    2, "--block 0: expected a whole number from 1 to 65536" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--bits", "20" },                    2, "--bits 20" },
+        ErrorCase { { "in.wav", "-o", "out.flac", "--bits", "32" },                   2, "cannot store 32-bit float" },
+        ErrorCase { { "in.wav", "-o", "out.mp3" },                                    2, "unknown output type" },
+        ErrorCase { { "in.wav", "--frobnicate" },                                     2, "unknown option --frobnicate" },
+        ErrorCase { { "in.wav", "-o" },                                               2, "-o needs a value" },
+        ErrorCase { {},                                                               2, "no input files" },
+        ErrorCase { { "in.wav", "--demo" },                                           2, "takes no input files" },
+        ErrorCase { { "in.wav", "in.wav", "-o", "out.wav" },                          2, "-o must name an existing folder" },
+        ErrorCase { { "in.wav", "-o", "in.wav", "--force" },                          2, "would replace the input" },
+        ErrorCase { { "missing.wav", "-o", "out.wav" },                               1, "missing.wav: no such file" },
+        ErrorCase { { "notaudio.wav", "-o", "out.wav" },                              1, "not a WAV, AIFF or FLAC file" },
+        ErrorCase { { "three.wav", "-o", "out.wav" },                                 1, "has 3 channels; only mono and stereo" },
+        ErrorCase { { "in.wav", "-o", "taken.wav" },                                  1, "already exists (use --force" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--state", "bad.state" },            1, "not a state saved by" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--state", "none.state" },           1, "none.state: no such file" },
+        ErrorCase { { "--demo", "-o", "out.wav", "--demo-dry", "taken.wav" },         1, "already exists" }));
+
+TEST_F (RenderErrors, UnreadableInputIsAFileError)
+{
+    if (getuid() == 0)
+        GTEST_SKIP() << "file permissions do not stop root";
+
+    file ("in.wav").setReadOnly (true);
+    ASSERT_EQ (chmod (file ("in.wav").getFullPathName().toRawUTF8(), 0), 0);
+
+    const auto result = run ({ "in.wav", "-o", "out.wav" });
+    EXPECT_EQ (result.exitCode, 1);
+    EXPECT_TRUE (result.err.contains ("cannot open the file for reading")) << result.err;
+    EXPECT_FALSE (file ("out.wav").exists());
+}
+
+//==============================================================================
+using RenderOutputs = RenderFixture;
+
+TEST_F (RenderOutputs, ForceReplacesAnExistingOutput)
+{
+    writeWav (file ("in.wav"), testSignal (2, 4800), 24);
+    file ("taken.wav").replaceWithText ("keep");
+
+    ASSERT_EQ (run ({ "in.wav", "-o", "taken.wav", "--force", "-q" }).exitCode, 0);
+
+    int bitDepth = 0;
+    EXPECT_EQ (readAudio (file ("taken.wav"), nullptr, &bitDepth).getNumSamples(), 4800);
+    EXPECT_EQ (bitDepth, 24); // the input's depth by default
+}
+
+TEST_F (RenderOutputs, SeveralInputsGoIntoTheFolderUnderTheirNames)
+{
+    writeWav (file ("a.wav"), testSignal (1, 3000), 16);
+    writeWav (file ("b.wav"), testSignal (2, 5000), 16);
+    ASSERT_TRUE (file ("rendered").createDirectory());
+
+    const auto result = run ({ "a.wav", "b.wav", "-o", "rendered" });
+    ASSERT_EQ (result.exitCode, 0) << result.err;
+
+    const auto a = readAudio (file ("rendered/a.wav")), b = readAudio (file ("rendered/b.wav"));
+    EXPECT_EQ (a.getNumChannels(), 1);
+    EXPECT_EQ (a.getNumSamples(), 3000);
+    EXPECT_EQ (b.getNumChannels(), 2);
+    EXPECT_EQ (b.getNumSamples(), 5000);
+    EXPECT_TRUE (result.out.contains ("[1/2] a.wav ->")) << result.out;
+    EXPECT_TRUE (result.out.contains ("[2/2] b.wav ->")) << result.out;
+}
+
+TEST_F (RenderOutputs, WithoutOutputEachInputGetsASiblingInItsFormat)
+{
+    writeWav (file ("a.wav"), testSignal (2, 3000), 16);
+    ASSERT_EQ (run ({ "a.wav", "-q", "-o", "a.flac" }).exitCode, 0);
+
+    ASSERT_EQ (run ({ "a.wav", "a.flac", "-q" }).exitCode, 0);
+
+    EXPECT_EQ (readAudio (file ("a-tarvok.wav")).getNumSamples(), 3000);
+    EXPECT_EQ (readAudio (file ("a-tarvok.flac")).getNumSamples(), 3000);
+}
+
+TEST_F (RenderOutputs, DemoRendersWithoutInputAndWritesTheDryVersionOnRequest)
+{
+    const auto result = run ({ "--demo", "-o", "demo.aiff", "--demo-dry", "dry.wav" });
+    ASSERT_EQ (result.exitCode, 0) << result.err;
+
+    double sampleRate = 0.0;
+    int bitDepth = 0;
+    const auto processed = readAudio (file ("demo.aiff"), &sampleRate, &bitDepth);
+    const auto dry = readAudio (file ("dry.wav"));
+
+    EXPECT_EQ (sampleRate, 48000.0);
+    EXPECT_EQ (bitDepth, 24);
+    EXPECT_EQ (processed.getNumChannels(), 2);
+    EXPECT_EQ (processed.getNumSamples(), 8 * 48000);
+    ASSERT_EQ (dry.getNumSamples(), 8 * 48000);
+
+    TarvokDemoSignal demo;
+    for (int index = 0; index < dry.getNumSamples(); index += 101)
+        ASSERT_NEAR (dry.getSample (1, index), demo.sampleAt (1, index), 1.0 / (1 << 23)) << index;
+
+    for (const auto* line : { "demo -> ", "peak         in ", "clip lights  in ", "RMS change   ", "x realtime)" })
+        EXPECT_TRUE (result.out.contains (line)) << line << " missing from\n" << result.out;
+}
+
+TEST_F (RenderOutputs, DemoWithoutOutputOnlyReports)
+{
+    const auto result = run ({ "--demo", "--clip", "100", "--input-gain", "12" });
+    ASSERT_EQ (result.exitCode, 0) << result.err;
+
+    EXPECT_TRUE (folderContents().isEmpty());
+    EXPECT_TRUE (result.out.contains ("demo -> (no file)")) << result.out;
+    EXPECT_FALSE (result.out.contains ("clip lights  in 0 times")) << "a 12 dB boost must light the input clip light\n" << result.out;
+}
+
+TEST_F (RenderOutputs, HelpAndVersion)
+{
+    const auto help = run ({ "--help" });
+    EXPECT_EQ (help.exitCode, 0);
+    EXPECT_TRUE (help.out.startsWith ("Usage: tarvok-render")) << help.out;
+    EXPECT_TRUE (help.out.contains ("--input-gain DB") && help.out.contains ("-20 to 20 in steps of 1 dB, default 0")) << help.out;
+    EXPECT_TRUE (help.out.contains ("soft or hard (0 to 1), default hard")) << help.out;
+
+    const auto version = run ({ "--version" });
+    EXPECT_EQ (version.exitCode, 0);
+    EXPECT_TRUE (version.out.contains (TARVOK_VERSION_STRING)) << version.out;
+}

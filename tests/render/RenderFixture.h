@@ -1,0 +1,41 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+#include <vrx_framework/vrx_framework.h>
+
+/** A scratch folder per test, files to render, and the built tarvok-render to run on them. */
+class RenderFixture : public ::testing::Test
+{
+protected:
+    struct Result
+    {
+        int exitCode = -1;
+        juce::String out, err;
+    };
+
+    void SetUp() override;
+    void TearDown() override;
+
+    juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
+
+    /** Runs the program in the scratch folder and waits for it. */
+    Result run (const juce::StringArray& arguments) const;
+
+    /** Starts the program in the scratch folder, its output discarded; returns its process id. */
+    pid_t start (const juce::StringArray& arguments) const;
+
+    /** A test signal with hits well above full scale, so that punch and clip have work to do. */
+    static juce::AudioBuffer<float> testSignal (int numChannels, int numSamples);
+
+    static void writeWav (const juce::File& destination, const juce::AudioBuffer<float>& audio,
+                          int bitDepth = 32, double sampleRate = 48000.0);
+    static juce::AudioBuffer<float> readAudio (const juce::File& source, double* sampleRate = nullptr, int* bitDepth = nullptr);
+
+    juce::StringArray folderContents() const;
+
+    juce::File folder;
+
+private:
+    pid_t spawn (const juce::StringArray& arguments, const juce::File& outFile, const juce::File& errFile) const;
+};

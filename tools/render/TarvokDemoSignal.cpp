@@ -1,0 +1,124 @@
+#include "TarvokDemoSignal.h"
+
+namespace
+{
+    constexpr double stepSeconds = 0.125; // sixteenth notes at 120 BPM
+    constexpr int stepsPerBar = 16;
+    constexpr double twoPi = juce::MathConstants<double>::twoPi;
+
+    // One bar of sixteenths: 'x' marks a hit.
+    constexpr const char* kickSteps  = "x......x..x.x...";
+    constexpr const char* snareSteps = "....x.......x..x";
+    constexpr const char* hatSteps   = "xxxxxxxxxxxxxxxx";
+
+    // The bass plays eighths on one root per beat; the line repeats every two bars.
+    constexpr double bassRoots[] = { 41.20, 41.20, 49.00, 55.00, 41.20, 41.20, 36.71, 36.71 };
+
+    float hashedNoise (juce::int64 position, juce::uint32 salt) noexcept
+    {
+        auto x = (juce::uint32) position * 0x9e3779b9u ^ salt;
+        x ^= x >> 16; x *= 0x7feb352du;
+        x ^= x >> 15; x *= 0x846ca68bu;
+        x ^= x >> 16;
+        return (float) x / 2147483648.0f - 1.0f;
+    }
+
+    /** Seconds since the latest hit of the pattern at or before `seconds`, or -1 if none. */
+    double secondsSinceHit (const char* pattern, double seconds) noexcept
+    {
+        const auto step = (int) std::floor (seconds / stepSeconds);
+
+        for (int back = 0; back < stepsPerBar; ++back)
+        {
+            const auto candidate = step - back;
+            if (candidate < 0)
+                break;
+            if (pattern[candidate % stepsPerBar] == 'x')
+                return seconds - candidate * stepSeconds;
+        }
+
+        return -1.0;
+    }
+}
+
+TarvokDemoSignal::TarvokDemoSignal() : juce::AudioFormatReader (nullptr, "Demo")
+{
+    sampleRate = demoSampleRate;
+    bitsPerSample = 32;
+    usesFloatingPointData = true;
+    numChannels = 2;
+    lengthInSamples = (juce::int64) (demoSampleRate * durationSeconds);
+}
+
+bool TarvokDemoSignal::readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,
+                                    juce::int64 startSampleInFile, int numSamples)
+{
+    for (int channel = 0; channel < numDestChannels; ++channel)
+    {
+        if (destChannels[channel] == nullptr)
+            continue;
+
+        auto* out = reinterpret_cast<float*> (destChannels[channel]) + startOffsetInDestBuffer;
+        for (int index = 0; index < numSamples; ++index)
+        {
+            const auto position = startSampleInFile + index;
+            out[index] = position < lengthInSamples ? sampleAt (juce::jmin (channel, 1), position) : 0.0f;
+        }
+    }
+
+    return true;
+}
+
+float TarvokDemoSignal::sampleAt (int channel, juce::int64 position) const noexcept
+{
+    const auto seconds = (double) position / demoSampleRate;
+    const auto beat = (int) (seconds / (stepSeconds * 4.0)) % (int) std::size (bassRoots);
+    const auto sinceEighth = std::fmod (seconds, stepSeconds * 2.0);
+
+    auto mix = 0.0f;
+    if (const auto t = secondsSinceHit (kickSteps, seconds); t >= 0.0)
+        mix += 0.85f * kick (t);
+    if (const auto t = secondsSinceHit (snareSteps, seconds); t >= 0.0)
+        mix += 0.5f * snare (t, position, channel);
+    if (const auto t = secondsSinceHit (hatSteps, seconds); t >= 0.0)
+        mix += (channel == 0 ? 0.10f : 0.14f) * hat (t, position);
+
+    mix += 0.3f * bass (sinceEighth, seconds, bassRoots[beat]);
+    return 0.4f * mix;
+}
+
+float TarvokDemoSignal::kick (double t) noexcept
+{
+    // A sine swept down from about 160 Hz to 50 Hz, with a short click on top.
+    const auto sweepTime = 0.03;
+    const auto phase = twoPi * (50.0 * t + 110.0 * sweepTime * (1.0 - std::exp (-t / sweepTime)));
+    const auto body = std::sin (phase) * std::exp (-t / 0.3);
+    const auto click = std::exp (-t / 0.002) * 0.4;
+    return (float) (body + click);
+}
+
+float TarvokDemoSignal::snare (double t, juce::int64 position, int channel) noexcept
+{
+    // Per-channel noise gives the snare some width; the tone stays centred.
+    const auto tone = std::sin (twoPi * 185.0 * t) * std::exp (-t / 0.06);
+    const auto noise = hashedNoise (position, 0x5a17u + (juce::uint32) channel) * std::exp (-t / 0.1);
+    return (float) (0.6 * tone + 0.7 * noise);
+}
+
+float TarvokDemoSignal::hat (double t, juce::int64 position) noexcept
+{
+    // The difference of successive noise samples leaves mostly the top octaves.
+    const auto bright = hashedNoise (position, 0x4a7u) - hashedNoise (position - 1, 0x4a7u);
+    return (float) (bright * std::exp (-t / 0.025));
+}
+
+float TarvokDemoSignal::bass (double t, double seconds, double frequency) noexcept
+{
+    // Six harmonics falling as 1/k: a soft saw, without a filter that would need state.
+    auto wave = 0.0;
+    for (int harmonic = 1; harmonic <= 6; ++harmonic)
+        wave += std::sin (twoPi * frequency * harmonic * seconds) / harmonic;
+
+    const auto envelope = juce::jmin (1.0, t / 0.004) * std::exp (-t / 0.2);
+    return (float) (wave * envelope);
+}

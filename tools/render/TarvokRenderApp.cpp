@@ -1,0 +1,261 @@
+#include "TarvokRenderApp.h"
+#include "TarvokDemoSignal.h"
+#include "TarvokRenderFailure.h"
+#include "TarvokRenderProgress.h"
+#include "TarvokRenderSummary.h"
+#include "TarvokRenderer.h"
+#include "TarvokSafeOutputFile.h"
+#include "TarvokStateFile.h"
+#include "processor/QuelmoraTarvokVeskAudioProcessor.h"
+#include <ostream>
+
+namespace
+{
+    const juce::String demoName = "tarvok-demo.wav";
+
+    juce::File resolve (const juce::String& path)
+    {
+        return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    }
+}
+
+int TarvokRenderApp::run (const juce::StringArray& arguments, std::ostream& out, std::ostream& err)
+{
+    try
+    {
+        TarvokRenderApp (TarvokRenderOptions::parse (arguments), out).execute();
+        return 0;
+    }
+    catch (const TarvokRenderFailure& failure)
+    {
+        err << "tarvok-render: " << failure.what() << std::endl;
+        return failure.exitCode;
+    }
+}
+
+TarvokRenderApp::TarvokRenderApp (TarvokRenderOptions parsedOptions, std::ostream& outputStream)
+    : options (std::move (parsedOptions)), out (outputStream)
+{
+}
+
+void TarvokRenderApp::execute()
+{
+    if (options.showHelp)
+    {
+        QuelmoraTarvokVeskAudioProcessor processor;
+        out << TarvokRenderOptions::usage (processor);
+        return;
+    }
+
+    if (options.showVersion)
+    {
+        out << "tarvok-render " << TARVOK_VERSION_STRING << " (" << TARVOK_PRODUCT_NAME << ")" << std::endl;
+        return;
+    }
+
+    const auto jobs = planJobs();
+    prepareState();
+
+    for (const auto& job : jobs)
+        checkJob (job);
+
+    if (options.demoDryFile.isNotEmpty())
+        checkIsFree (resolve (options.demoDryFile));
+    if (options.saveStateFile.isNotEmpty())
+        checkIsFree (resolve (options.saveStateFile));
+
+    for (size_t index = 0; index < jobs.size(); ++index)
+        renderJob (jobs[index], jobs.size() > 1 ? "[" + juce::String (index + 1) + "/" + juce::String (jobs.size()) + "] " : juce::String());
+
+    if (options.demoDryFile.isNotEmpty())
+        writeDemoDry();
+    if (options.saveStateFile.isNotEmpty())
+        writeStateFile();
+}
+
+std::vector<TarvokRenderApp::Job> TarvokRenderApp::planJobs() const
+{
+    if (options.demo && ! options.inputs.isEmpty())
+        throw TarvokRenderFailure::usage ("--demo renders the built-in signal and takes no input files");
+    if (! options.demo && options.demoDryFile.isNotEmpty())
+        throw TarvokRenderFailure::usage ("--demo-dry needs --demo");
+
+    if (options.demo)
+        return { { {}, options.output.isEmpty() ? juce::File() : outputFor ({}, demoName) } };
+
+    if (options.inputs.isEmpty())
+    {
+        if (options.saveStateFile.isNotEmpty())
+            return {}; // only the state file is wanted
+        throw TarvokRenderFailure::usage ("no input files; name one or more, or try --demo (see --help)");
+    }
+
+    if (options.inputs.size() > 1 && options.output.isNotEmpty() && ! resolve (options.output).isDirectory())
+        throw TarvokRenderFailure::usage ("-o " + options.output + ": with several inputs, -o must name an existing folder");
+
+    std::vector<Job> jobs;
+    for (const auto& path : options.inputs)
+    {
+        const auto input = resolve (path);
+        jobs.push_back ({ input, outputFor (input, input.getFileName()) });
+    }
+
+    checkOutputsAreDistinct (jobs);
+    return jobs;
+}
+
+juce::File TarvokRenderApp::outputFor (const juce::File& input, const juce::String& nameInFolder) const
+{
+    if (options.output.isEmpty())
+        return input.getSiblingFile (input.getFileNameWithoutExtension() + "-tarvok" + input.getFileExtension());
+
+    const auto output = resolve (options.output);
+    return output.isDirectory() ? output.getChildFile (nameInFolder) : output;
+}
+
+void TarvokRenderApp::checkOutputsAreDistinct (const std::vector<Job>& jobs) const
+{
+    for (size_t index = 0; index < jobs.size(); ++index)
+    {
+        if (jobs[index].output == jobs[index].input)
+            throw TarvokRenderFailure::usage (jobs[index].input.getFullPathName() + ": the output would replace the input");
+
+        for (size_t other = 0; other < index; ++other)
+            if (jobs[other].output == jobs[index].output)
+                throw TarvokRenderFailure::usage (jobs[other].input.getFileName() + " and " + jobs[index].input.getFileName()
+                                                  + " would both be written to " + jobs[index].output.getFullPathName());
+    }
+}
+
+void TarvokRenderApp::prepareState()
+{
+    // Settings are checked on a processor of their own first, so that a mistyped value is
+    // reported as such even when the state file has a problem too.
+    {
+        QuelmoraTarvokVeskAudioProcessor processor;
+        options.parameters.applyTo (processor);
+    }
+
+    QuelmoraTarvokVeskAudioProcessor processor;
+    if (options.stateFile.isNotEmpty())
+        loadedState = TarvokStateFile::load (resolve (options.stateFile), processor.getStateTypeName());
+
+    applySettings (processor);
+    processor.getStateInformation (stateInForce);
+}
+
+void TarvokRenderApp::applySettings (juce::AudioProcessor& processor) const
+{
+    if (! loadedState.isEmpty())
+        processor.setStateInformation (loadedState.getData(), (int) loadedState.getSize());
+
+    options.parameters.applyTo (processor);
+}
+
+void TarvokRenderApp::checkJob (const Job& job)
+{
+    const auto source = openSource (job);
+
+    if (job.output != juce::File())
+    {
+        bitDepthFor (*source, files.formatFor (job.output), job.output);
+        checkIsFree (job.output);
+    }
+}
+
+void TarvokRenderApp::checkIsFree (const juce::File& output) const
+{
+    if (output.isDirectory())
+        throw TarvokRenderFailure::file (output.getFullPathName() + ": is a folder");
+    if (output.exists() && ! options.force)
+        throw TarvokRenderFailure::file (output.getFullPathName() + ": already exists (use --force to replace it)");
+    if (! output.getParentDirectory().isDirectory())
+        throw TarvokRenderFailure::file (output.getFullPathName() + ": no such folder");
+}
+
+std::unique_ptr<juce::AudioFormatReader> TarvokRenderApp::openSource (const Job& job)
+{
+    if (job.input == juce::File())
+        return std::make_unique<TarvokDemoSignal>();
+
+    return files.openInput (job.input);
+}
+
+int TarvokRenderApp::bitDepthFor (const juce::AudioFormatReader& source, juce::AudioFormat& format,
+                                  const juce::File& output) const
+{
+    const auto requested = options.bitDepth == 0 && options.demo ? TarvokDemoSignal::defaultBitDepth : options.bitDepth;
+    return TarvokAudioFiles::chooseBitDepth (requested, source, format, output);
+}
+
+void TarvokRenderApp::renderJob (const Job& job, const juce::String& counter)
+{
+    const auto source = openSource (job);
+    const auto sourceName = job.input == juce::File() ? juce::String ("demo") : job.input.getFileName();
+
+    QuelmoraTarvokVeskAudioProcessor processor;
+    TarvokRenderer::configure (processor, (int) source->numChannels, options.stereo, source->sampleRate, options.blockSize);
+    applySettings (processor);
+
+    std::unique_ptr<TarvokSafeOutputFile> safeOutput;
+    std::unique_ptr<juce::AudioFormatWriter> writer;
+
+    if (job.output != juce::File())
+    {
+        auto& format = files.formatFor (job.output);
+        safeOutput = std::make_unique<TarvokSafeOutputFile> (job.output);
+        writer = TarvokAudioFiles::createWriter (format, safeOutput->createStream(), source->sampleRate,
+                                                 processor.getTotalNumOutputChannels(),
+                                                 bitDepthFor (*source, format, job.output), job.output);
+    }
+
+    const auto startMs = juce::Time::getMillisecondCounterHiRes();
+    TarvokRenderStats stats;
+    {
+        TarvokRenderProgress progress (counter + sourceName, source->sampleRate,
+                                       ! options.quiet && TarvokRenderProgress::stderrIsTerminal());
+        stats = TarvokRenderer (processor, options.blockSize)
+                    .render (*source, writer.get(), [&progress] (auto done, auto total) { progress.update (done, total); });
+    }
+    const auto elapsedSeconds = (juce::Time::getMillisecondCounterHiRes() - startMs) / 1000.0;
+
+    writer.reset(); // completes the file's header before it is moved into place
+    if (safeOutput != nullptr)
+        safeOutput->commit();
+
+    if (! options.quiet)
+        out << TarvokRenderSummary::format (counter + sourceName + " -> " + (safeOutput != nullptr ? job.output.getFullPathName() : "(no file)"),
+                                            stats, (double) source->lengthInSamples / source->sampleRate, elapsedSeconds)
+            << std::flush;
+}
+
+void TarvokRenderApp::writeDemoDry()
+{
+    const auto output = resolve (options.demoDryFile);
+    auto& format = files.formatFor (output);
+    TarvokDemoSignal demo;
+    TarvokSafeOutputFile safeOutput (output);
+
+    {
+        auto writer = TarvokAudioFiles::createWriter (format, safeOutput.createStream(), demo.sampleRate, (int) demo.numChannels,
+                                                      bitDepthFor (demo, format, output), output);
+        if (! writer->writeFromAudioReader (demo, 0, demo.lengthInSamples))
+            throw TarvokRenderFailure::file (output.getFullPathName() + ": writing failed (disk full?)");
+    }
+
+    safeOutput.commit();
+}
+
+void TarvokRenderApp::writeStateFile()
+{
+    const auto output = resolve (options.saveStateFile);
+    TarvokSafeOutputFile safeOutput (output);
+
+    {
+        auto stream = safeOutput.createStream();
+        if (! stream->write (stateInForce.getData(), stateInForce.getSize()))
+            throw TarvokRenderFailure::file (output.getFullPathName() + ": writing failed (disk full?)");
+    }
+
+    safeOutput.commit();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "TarvokAudioFiles.h"
+#include "TarvokRenderOptions.h"
+#include <iosfwd>
+
+/**
+    One run of the command line: works out what goes where, checks everything that
+    can be checked before a single file is written, then renders input by input.
+*/
+class TarvokRenderApp
+{
+public:
+    /** Returns the exit status; the summary goes to `out`, errors to `err`. */
+    static int run (const juce::StringArray& arguments, std::ostream& out, std::ostream& err);
+
+private:
+    struct Job
+    {
+        juce::File input;  // none for the demo
+        juce::File output; // none: render for the summary only
+    };
+
+    explicit TarvokRenderApp (TarvokRenderOptions options, std::ostream& out);
+
+    void execute();
+    std::vector<Job> planJobs() const;
+    juce::File outputFor (const juce::File& input, const juce::String& defaultName) const;
+    void checkOutputsAreDistinct (const std::vector<Job>& jobs) const;
+    void prepareState();
+    void checkJob (const Job& job);
+    void checkIsFree (const juce::File& output) const;
+    void renderJob (const Job& job, const juce::String& counter);
+    void applySettings (juce::AudioProcessor& processor) const;
+    std::unique_ptr<juce::AudioFormatReader> openSource (const Job& job);
+    int bitDepthFor (const juce::AudioFormatReader& source, juce::AudioFormat& format, const juce::File& output) const;
+    void writeDemoDry();
+    void writeStateFile();
+
+    const TarvokRenderOptions options;
+    std::ostream& out;
+    TarvokAudioFiles files;
+    juce::MemoryBlock loadedState, stateInForce;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <stdexcept>
+#include <vrx_framework/vrx_framework.h>
+
+/**
+    Ends a render: one line for the user and the exit status that goes with it.
+    Thrown anywhere in the tool and caught once, in TarvokRenderApp.
+*/
+class TarvokRenderFailure : public std::runtime_error
+{
+public:
+    enum ExitCode
+    {
+        fileError = 1,
+        usageError = 2,
+        interrupted = 130
+    };
+
+    TarvokRenderFailure (ExitCode code, const juce::String& message)
+        : std::runtime_error (message.toStdString()), exitCode (code) {}
+
+    static TarvokRenderFailure usage (const juce::String& message) { return { usageError, message }; }
+    static TarvokRenderFailure file (const juce::String& message)  { return { fileError, message }; }
+
+    const ExitCode exitCode;
+};

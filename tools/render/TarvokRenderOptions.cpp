@@ -1,0 +1,231 @@
+#include "TarvokRenderOptions.h"
+#include "TarvokRenderFailure.h"
+#include "processor/TarvokParameters.h"
+
+namespace
+{
+    struct ValueOption
+    {
+        const char* name;
+        const char* parameterId;
+        const char* placeholder;
+    };
+
+    struct SwitchOption
+    {
+        const char* name;
+        const char* parameterId;
+        const char* value;
+    };
+
+    const ValueOption parameterOptions[] = {
+        { "--input-gain",  TarvokParameters::input,    "DB" },
+        { "--punch",       TarvokParameters::punch,    "PERCENT" },
+        { "--clip",        TarvokParameters::clip,     "PERCENT" },
+        { "--mode",        TarvokParameters::clipMode, "soft|hard" },
+        { "--mix",         TarvokParameters::mix,      "PERCENT" },
+        { "--output-gain", TarvokParameters::output,   "DB" },
+    };
+
+    const SwitchOption switchOptions[] = {
+        { "--punch-on",  TarvokParameters::punchBypass, "1" },
+        { "--punch-off", TarvokParameters::punchBypass, "0" },
+        { "--clip-on",   TarvokParameters::clipBypass,  "1" },
+        { "--clip-off",  TarvokParameters::clipBypass,  "0" },
+    };
+
+    const juce::StringArray valueOptionNames { "-o", "--output", "--bits", "--block", "--state",
+                                               "--save-state", "--demo-dry", "--set" };
+
+    bool needsValue (const juce::String& name)
+    {
+        if (valueOptionNames.contains (name))
+            return true;
+
+        for (const auto& option : parameterOptions)
+            if (name == option.name)
+                return true;
+
+        return false;
+    }
+
+    juce::String helpLine (const juce::String& left, const juce::String& right)
+    {
+        const auto column = 24;
+        auto line = "  " + left;
+        line << (line.length() < column ? juce::String::repeatedString (" ", column - line.length()) : "\n" + juce::String::repeatedString (" ", column));
+        return line + right + "\n";
+    }
+}
+
+TarvokRenderOptions TarvokRenderOptions::parse (const juce::StringArray& arguments)
+{
+    TarvokRenderOptions options;
+    bool onlyInputsFollow = false;
+
+    for (int index = 0; index < arguments.size(); ++index)
+    {
+        const auto& argument = arguments[index];
+
+        if (onlyInputsFollow || ! argument.startsWith ("-") || argument == "-")
+        {
+            options.inputs.add (argument);
+            continue;
+        }
+
+        if (argument == "--")
+        {
+            onlyInputsFollow = true;
+            continue;
+        }
+
+        auto name = argument.upToFirstOccurrenceOf ("=", false, false);
+        const auto hasInlineValue = argument.containsChar ('=');
+
+        if (! needsValue (name))
+        {
+            if (hasInlineValue || ! options.takeFlag (name))
+                throw TarvokRenderFailure::usage ("unknown option " + argument + " (see --help)");
+            continue;
+        }
+
+        if (! hasInlineValue && index + 1 >= arguments.size())
+            throw TarvokRenderFailure::usage (name + " needs a value (see --help)");
+
+        const auto value = hasInlineValue ? argument.fromFirstOccurrenceOf ("=", false, false) : arguments[++index];
+        options.takeValue (name, value);
+    }
+
+    return options;
+}
+
+bool TarvokRenderOptions::takeFlag (const juce::String& name)
+{
+    for (const auto& option : switchOptions)
+    {
+        if (name == option.name)
+        {
+            parameters.add (option.parameterId, option.value, name);
+            return true;
+        }
+    }
+
+    if (name == "-f" || name == "--force")      force = true;
+    else if (name == "--stereo")                stereo = true;
+    else if (name == "-q" || name == "--quiet") quiet = true;
+    else if (name == "--demo")                  demo = true;
+    else if (name == "-h" || name == "--help")  showHelp = true;
+    else if (name == "--version")               showVersion = true;
+    else                                        return false;
+
+    return true;
+}
+
+bool TarvokRenderOptions::takeValue (const juce::String& name, const juce::String& value)
+{
+    for (const auto& option : parameterOptions)
+    {
+        if (name == option.name)
+        {
+            parameters.add (option.parameterId, value, name);
+            return true;
+        }
+    }
+
+    if (name == "-o" || name == "--output")  output = value;
+    else if (name == "--state")              stateFile = value;
+    else if (name == "--save-state")         saveStateFile = value;
+    else if (name == "--demo-dry")           demoDryFile = value;
+    else if (name == "--set")                takeParameterAssignment (value);
+    else if (name == "--block")              blockSize = parseInteger (name, value, 1, maxBlockSize);
+    else if (name == "--bits")
+    {
+        bitDepth = parseInteger (name, value, 16, 32);
+        if (bitDepth != 16 && bitDepth != 24 && bitDepth != 32)
+            throw TarvokRenderFailure::usage ("--bits " + value + ": use 16, 24 or 32 (float)");
+    }
+    else
+        return false;
+
+    return true;
+}
+
+void TarvokRenderOptions::takeParameterAssignment (const juce::String& assignment)
+{
+    if (! assignment.containsChar ('='))
+        throw TarvokRenderFailure::usage ("--set " + assignment + ": expected ID=VALUE, e.g. --set paramClip=40");
+
+    const auto parameterId = assignment.upToFirstOccurrenceOf ("=", false, false).trim();
+    parameters.add (parameterId, assignment.fromFirstOccurrenceOf ("=", false, false), "--set " + parameterId);
+}
+
+int TarvokRenderOptions::parseInteger (const juce::String& name, const juce::String& value, int minimum, int maximum)
+{
+    const auto trimmed = value.trim();
+    const auto isInteger = trimmed.isNotEmpty() && trimmed.containsOnly ("0123456789") && trimmed.length() <= 6;
+
+    if (! isInteger || trimmed.getIntValue() < minimum || trimmed.getIntValue() > maximum)
+        throw TarvokRenderFailure::usage (name + " " + value + ": expected a whole number from "
+                                          + juce::String (minimum) + " to " + juce::String (maximum));
+
+    return trimmed.getIntValue();
+}
+
+juce::String TarvokRenderOptions::usage (juce::AudioProcessor& processor)
+{
+    auto defaultOf = [&processor] (const char* parameterId)
+    {
+        return "default " + TarvokParameterSettings::find (processor, parameterId)->getCurrentValueAsText().toLowerCase();
+    };
+    auto rangeOf = [&processor, &defaultOf] (const char* parameterId)
+    {
+        return TarvokParameterSettings::describeRange (*TarvokParameterSettings::find (processor, parameterId))
+               + ", " + defaultOf (parameterId);
+    };
+
+    juce::String text;
+    text << "Usage: tarvok-render [options] INPUT...\n"
+         << "       tarvok-render --demo [-o OUTPUT] [options]\n\n"
+         << "Renders WAV, AIFF or FLAC files through " << TARVOK_PRODUCT_NAME << " block by block, as a host\n"
+         << "does: mono or stereo, at the file's own sample rate. The output format follows the\n"
+         << "output's extension (.wav, .aif/.aiff, .flac).\n\n"
+         << "Output:\n"
+         << helpLine ("-o, --output PATH", "output of one input or of --demo; for several inputs, a")
+         << helpLine ("", "folder (names are kept). Default: NAME-tarvok.EXT beside")
+         << helpLine ("", "each input; --demo without -o writes no file")
+         << helpLine ("-f, --force", "replace existing output files")
+         << helpLine ("--bits 16|24|32", "output bit depth, 32 = float (WAV only); default: the")
+         << helpLine ("", "input's (float stays float), 24 for --demo")
+         << helpLine ("--stereo", "render a mono input to stereo")
+         << helpLine ("--block N", "block size in samples, 1 to " + juce::String (maxBlockSize)
+                                   + " (default " + juce::String (defaultBlockSize) + ")")
+         << "\nParameters (plain units, applied after --state):\n";
+
+    for (const auto& option : parameterOptions)
+        text << helpLine (juce::String (option.name) + " " + option.placeholder, rangeOf (option.parameterId));
+
+    text << helpLine ("--punch-on, --punch-off", "switch the punch stage (" + defaultOf (TarvokParameters::punchBypass) + ")")
+         << helpLine ("--clip-on, --clip-off", "switch the clip stage (" + defaultOf (TarvokParameters::clipBypass) + ")")
+         << helpLine ("--set ID=VALUE", "any parameter by identifier; switches 0/1/on/off,")
+         << helpLine ("", "mode 0/1/soft/hard. Identifiers:");
+
+    juce::StringArray ids;
+    for (const auto* parameterId : TarvokParameters::allIds)
+        ids.add (parameterId);
+    text << helpLine ("", ids.joinIntoString (", ", 0, 4) + ",")
+         << helpLine ("", ids.joinIntoString (", ", 4, 4))
+         << "\nState:\n"
+         << helpLine ("--state FILE", "load a state block saved by the plug-in")
+         << helpLine ("--save-state FILE", "write the state in force, after the settings above")
+         << "\nDemo:\n"
+         << helpLine ("--demo", "render 8 s of built-in drums and bass (48 kHz stereo)")
+         << helpLine ("--demo-dry FILE", "also write the unprocessed demo, for comparison")
+         << "\nOther:\n"
+         << helpLine ("-q, --quiet", "no progress bar and no summary")
+         << helpLine ("-h, --help", "show this help")
+         << helpLine ("--version", "show the version")
+         << "\nThe summary goes to stdout; the progress bar to stderr, on a terminal only.\n"
+         << "Exit status: 0 done, 1 file or processing error (also an existing output\n"
+         << "without --force), 2 usage error, 130 interrupted.\n";
+    return text;
+}

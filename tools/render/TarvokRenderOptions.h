@@ -1,0 +1,31 @@
+#pragma once
+
+#include "TarvokParameterSettings.h"
+
+/** What the command line asks for, checked for form (not yet against files). */
+class TarvokRenderOptions
+{
+public:
+    /** Throws a usage failure for an unknown option, a missing or malformed value. */
+    static TarvokRenderOptions parse (const juce::StringArray& arguments);
+
+    /** The help text; parameter ranges are read from the processor's parameters. */
+    static juce::String usage (juce::AudioProcessor& processor);
+
+    static constexpr int defaultBlockSize = 512;
+    static constexpr int maxBlockSize = 65536;
+
+    juce::StringArray inputs;
+    juce::String output, stateFile, saveStateFile, demoDryFile;
+    TarvokParameterSettings parameters;
+    int bitDepth = 0; // 0: chosen from the input
+    int blockSize = defaultBlockSize;
+    bool demo = false, force = false, stereo = false, quiet = false;
+    bool showHelp = false, showVersion = false;
+
+private:
+    bool takeFlag (const juce::String& name);
+    bool takeValue (const juce::String& name, const juce::String& value);
+    void takeParameterAssignment (const juce::String& assignment);
+    static int parseInteger (const juce::String& name, const juce::String& value, int minimum, int maximum);
+};

@@ -1,0 +1,40 @@
+#include "TarvokRenderSummary.h"
+
+namespace
+{
+    juce::String signedDecibels (double decibels)
+    {
+        // Rounded before the sign is chosen, so that -0.04 reads "+0.0", not "-0.0".
+        const auto rounded = std::round (decibels * 10.0) / 10.0;
+        return (rounded >= 0.0 ? "+" : "") + juce::String (std::abs (rounded) < 0.05 ? 0.0 : rounded, 1) + " dB";
+    }
+
+    juce::String times (int count)
+    {
+        return juce::String (count) + (count == 1 ? " time" : " times");
+    }
+}
+
+juce::String TarvokRenderSummary::format (const juce::String& heading, const TarvokRenderStats& stats,
+                                          double audioSeconds, double elapsedSeconds)
+{
+    const auto rmsChange = stats.getRmsChangeDecibels();
+    const auto realtime = elapsedSeconds > 0.0 ? audioSeconds / elapsedSeconds : 0.0;
+
+    juce::String text;
+    text << heading << "\n"
+         << "  peak         in " << peakText (stats.getInputPeak()) << ", out " << peakText (stats.getOutputPeak()) << "\n"
+         << "  clip lights  in " << times (stats.getInputClipCount()) << ", out " << times (stats.getOutputClipCount()) << "\n"
+         << "  RMS change   " << (rmsChange ? signedDecibels (*rmsChange) : juce::String ("n/a (silence)")) << "\n"
+         << "  time         " << juce::String (elapsedSeconds, 2) << " s for " << juce::String (audioSeconds, 2)
+         << " s of audio (" << juce::String (realtime, 1) << "x realtime)\n";
+    return text;
+}
+
+juce::String TarvokRenderSummary::peakText (float peak)
+{
+    if (peak <= 0.0f)
+        return "-inf dBFS";
+
+    return juce::String (juce::Decibels::gainToDecibels (peak, -1000.0f), 1) + " dBFS";
+}

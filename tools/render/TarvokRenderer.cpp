@@ -1,0 +1,70 @@
+#include "TarvokRenderer.h"
+#include "TarvokInterruptFlag.h"
+#include "TarvokRenderFailure.h"
+
+void TarvokRenderer::configure (juce::AudioProcessor& processor, int numInputChannels, bool stereoOutput,
+                                double sampleRate, int blockSize)
+{
+    const auto inputSet = juce::AudioChannelSet::canonicalChannelSet (numInputChannels);
+    const auto outputSet = stereoOutput ? juce::AudioChannelSet::stereo() : inputSet;
+
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (inputSet);
+    layout.outputBuses.add (outputSet);
+
+    if (! processor.setBusesLayout (layout))
+        throw TarvokRenderFailure::file ("the processor does not take " + inputSet.getDescription()
+                                         + " in and " + outputSet.getDescription() + " out");
+
+    processor.enableAllBuses();
+    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+}
+
+TarvokRenderer::TarvokRenderer (juce::VRXAudioProcessorBase& processorToUse, int maximumBlockSize)
+    : processor (processorToUse), blockSize (maximumBlockSize)
+{
+}
+
+TarvokRenderStats TarvokRenderer::render (juce::AudioFormatReader& source, juce::AudioFormatWriter* destination,
+                                          const ProgressCallback& progress)
+{
+    const auto ins = processor.getTotalNumInputChannels();
+    const auto outs = processor.getTotalNumOutputChannels();
+    const auto total = source.lengthInSamples;
+
+    processor.prepareToPlay (source.sampleRate, blockSize);
+
+    juce::AudioBuffer<float> buffer (juce::jmax (ins, outs), blockSize);
+    juce::MidiBuffer midi;
+    TarvokRenderStats stats;
+
+    for (juce::int64 done = 0; done < total;)
+    {
+        if (TarvokInterruptFlag::isRaised())
+            throw TarvokRenderFailure (TarvokRenderFailure::interrupted, "interrupted; the file being rendered was not written");
+
+        const auto numSamples = (int) juce::jmin ((juce::int64) blockSize, total - done);
+
+        // A host hands over a buffer of exactly the block's length; the last one is shorter.
+        juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), numSamples);
+        block.clear();
+
+        if (! source.read (block.getArrayOfWritePointers(), ins, done, numSamples))
+            throw TarvokRenderFailure::file ("reading the input failed");
+
+        stats.addInput (block, ins);
+        processor.processBlock (block, midi);
+        stats.addLevels (processor.lastInputLevel.load (std::memory_order_relaxed),
+                         processor.lastOutputLevel.load (std::memory_order_relaxed));
+        stats.addOutput (block, outs);
+
+        if (destination != nullptr && ! destination->writeFromAudioSampleBuffer (block, 0, numSamples))
+            throw TarvokRenderFailure::file ("writing the output failed (disk full?)");
+
+        done += numSamples;
+        progress (done, total);
+    }
+
+    processor.releaseResources();
+    return stats;
+}

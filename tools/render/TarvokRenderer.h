@@ -1,0 +1,31 @@
+#pragma once
+
+#include "TarvokRenderStats.h"
+#include <functional>
+
+/**
+    Streams a source through an audio processor block by block, with the calls a host
+    makes, into an optional writer. Memory stays at one block whatever the length, and
+    exactly as many samples come out as went in (the processor reports no latency).
+*/
+class TarvokRenderer
+{
+public:
+    using ProgressCallback = std::function<void (juce::int64 samplesDone, juce::int64 totalSamples)>;
+
+    /** Chooses the buses for a source: mono stays mono unless stereoOutput asks for
+        mono to stereo. Throws a file failure if the processor refuses the layout. */
+    static void configure (juce::AudioProcessor& processor, int numInputChannels, bool stereoOutput,
+                           double sampleRate, int blockSize);
+
+    TarvokRenderer (juce::VRXAudioProcessorBase& processor, int blockSize);
+
+    /** Prepares the processor at the source's rate and renders the whole source.
+        Throws TarvokRenderFailure on a read or write error, or when interrupted. */
+    TarvokRenderStats render (juce::AudioFormatReader& source, juce::AudioFormatWriter* destination,
+                              const ProgressCallback& progress);
+
+private:
+    juce::VRXAudioProcessorBase& processor;
+    const int blockSize;
+};

@@ -1,0 +1,41 @@
+#include "TarvokSafeOutputFile.h"
+#include "TarvokRenderFailure.h"
+#include <cstdio>
+#include <unistd.h>
+
+TarvokSafeOutputFile::TarvokSafeOutputFile (const juce::File& targetFile)
+    : target (targetFile), temporary (temporaryFileFor (targetFile))
+{
+}
+
+TarvokSafeOutputFile::~TarvokSafeOutputFile()
+{
+    if (! committed)
+        temporary.deleteFile();
+}
+
+juce::File TarvokSafeOutputFile::temporaryFileFor (const juce::File& target)
+{
+    return target.getSiblingFile ("." + target.getFileName() + ".tarvok-tmp-" + juce::String ((int) getpid()));
+}
+
+std::unique_ptr<juce::FileOutputStream> TarvokSafeOutputFile::createStream()
+{
+    temporary.deleteFile();
+    auto stream = std::make_unique<juce::FileOutputStream> (temporary);
+
+    if (stream->failedToOpen())
+        throw TarvokRenderFailure::file (target.getFullPathName() + ": cannot write in "
+                                         + target.getParentDirectory().getFullPathName() + " ("
+                                         + stream->getStatus().getErrorMessage() + ")");
+    return stream;
+}
+
+void TarvokSafeOutputFile::commit()
+{
+    // rename() replaces an existing target atomically; File::moveFileTo would delete it first.
+    if (std::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+        throw TarvokRenderFailure::file (target.getFullPathName() + ": cannot move the finished file into place");
+
+    committed = true;
+}

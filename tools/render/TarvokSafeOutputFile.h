@@ -1,0 +1,32 @@
+#pragma once
+
+#include <vrx_framework/vrx_framework.h>
+
+/**
+    An output that appears only when complete: everything is written to a hidden
+    temporary file beside the target (".NAME.tarvok-tmp-PID"), which commit() renames
+    onto the target in one step. Until then the target is untouched, and the temporary
+    file is removed when this object goes away (an error or an interrupt).
+*/
+class TarvokSafeOutputFile
+{
+public:
+    explicit TarvokSafeOutputFile (const juce::File& target);
+    ~TarvokSafeOutputFile();
+
+    /** Throws a file failure if the temporary file cannot be created. */
+    std::unique_ptr<juce::FileOutputStream> createStream();
+
+    /** Throws a file failure if the rename fails. Call after the stream is closed. */
+    void commit();
+
+    const juce::File& getTemporaryFile() const noexcept { return temporary; }
+
+    static juce::File temporaryFileFor (const juce::File& target);
+
+private:
+    const juce::File target, temporary;
+    bool committed = false;
+
+    JUCE_DECLARE_NON_COPYABLE (TarvokSafeOutputFile)
+};
