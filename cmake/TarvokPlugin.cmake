@@ -62,6 +62,7 @@ target_link_libraries(QuelmoraTarvokVesk
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
 tarvok_target_defaults(QuelmoraTarvokVesk)
+target_link_libraries(QuelmoraTarvokVesk PRIVATE TarvokArtwork)
 
 # Targets that link the library compile against the same headers and settings,
 # without compiling JUCE's module code a second time.
