@@ -300,7 +300,7 @@ TEST_F (RenderOutputs, DemoRendersWithoutInputAndWritesTheDryVersionOnRequest)
     for (int index = 0; index < dry.getNumSamples(); index += 101)
         ASSERT_NEAR (dry.getSample (1, index), demo.sampleAt (1, index), 1.0 / (1 << 23)) << index;
 
-    for (const auto* line : { "demo -> ", "peak         in ", "clip lights  in ", "RMS change   ", "x realtime)" })
+    for (const auto* line : { "demo -> ", "written      24-bit AIFF, stereo, 48000 Hz", "peak         in ", "clip lights  in ", "RMS change   ", "x realtime)" })
         EXPECT_TRUE (result.out.contains (line)) << line << " missing from\n" << result.out;
 }
 

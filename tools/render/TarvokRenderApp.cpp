@@ -199,14 +199,18 @@ void TarvokRenderApp::renderJob (const Job& job, const juce::String& counter)
 
     std::unique_ptr<TarvokSafeOutputFile> safeOutput;
     std::unique_ptr<juce::AudioFormatWriter> writer;
+    juce::String written;
 
     if (job.output != juce::File())
     {
         auto& format = files.formatFor (job.output);
+        const auto bitDepth = bitDepthFor (*source, format, job.output);
+        const auto numChannels = processor.getTotalNumOutputChannels();
+
         safeOutput = std::make_unique<TarvokSafeOutputFile> (job.output);
         writer = TarvokAudioFiles::createWriter (format, safeOutput->createStream(), source->sampleRate,
-                                                 processor.getTotalNumOutputChannels(),
-                                                 bitDepthFor (*source, format, job.output), job.output);
+                                                 numChannels, bitDepth, job.output);
+        written = TarvokRenderSummary::describeOutput (format, bitDepth, numChannels, source->sampleRate);
     }
 
     const auto startMs = juce::Time::getMillisecondCounterHiRes();
@@ -225,7 +229,7 @@ void TarvokRenderApp::renderJob (const Job& job, const juce::String& counter)
 
     if (! options.quiet)
         out << TarvokRenderSummary::format (counter + sourceName + " -> " + (safeOutput != nullptr ? job.output.getFullPathName() : "(no file)"),
-                                            stats, (double) source->lengthInSamples / source->sampleRate, elapsedSeconds)
+                                            written, stats, (double) source->lengthInSamples / source->sampleRate, elapsedSeconds)
             << std::flush;
 }
 

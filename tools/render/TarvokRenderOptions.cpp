@@ -190,9 +190,9 @@ juce::String TarvokRenderOptions::usage (juce::AudioProcessor& processor)
          << "does: mono or stereo, at the file's own sample rate. The output format follows the\n"
          << "output's extension (.wav, .aif/.aiff, .flac).\n\n"
          << "Output:\n"
-         << helpLine ("-o, --output PATH", "output of one input or of --demo; for several inputs, a")
-         << helpLine ("", "folder (names are kept). Default: NAME-tarvok.EXT beside")
-         << helpLine ("", "each input; --demo without -o writes no file")
+         << helpLine ("-o, --output PATH", "the output file, or a folder that takes the outputs under")
+         << helpLine ("", "their inputs' names (needed for several inputs). Default:")
+         << helpLine ("", "NAME-tarvok.EXT beside each input; --demo writes no file")
          << helpLine ("-f, --force", "replace existing output files")
          << helpLine ("--bits 16|24|32", "output bit depth, 32 = float (WAV only); default: the")
          << helpLine ("", "input's (float stays float), 24 for --demo")

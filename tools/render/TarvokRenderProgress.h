@@ -26,6 +26,6 @@ private:
     const double sampleRate;
     const bool enabled;
     const double startMs = juce::Time::getMillisecondCounterHiRes();
-    double lastDrawMs = -1.0e9;
+    double lastDrawMs = startMs; // the first redraw waits too: a speed from one block means nothing
     bool drawn = false;
 };

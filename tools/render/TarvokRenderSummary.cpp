@@ -15,20 +15,30 @@ namespace
     }
 }
 
-juce::String TarvokRenderSummary::format (const juce::String& heading, const TarvokRenderStats& stats,
-                                          double audioSeconds, double elapsedSeconds)
+juce::String TarvokRenderSummary::format (const juce::String& heading, const juce::String& written,
+                                          const TarvokRenderStats& stats, double audioSeconds, double elapsedSeconds)
 {
     const auto rmsChange = stats.getRmsChangeDecibels();
     const auto realtime = elapsedSeconds > 0.0 ? audioSeconds / elapsedSeconds : 0.0;
 
     juce::String text;
-    text << heading << "\n"
+    text << heading << "\n";
+    if (written.isNotEmpty())
+        text << "  written      " << written << "\n";
+    text
          << "  peak         in " << peakText (stats.getInputPeak()) << ", out " << peakText (stats.getOutputPeak()) << "\n"
          << "  clip lights  in " << times (stats.getInputClipCount()) << ", out " << times (stats.getOutputClipCount()) << "\n"
          << "  RMS change   " << (rmsChange ? signedDecibels (*rmsChange) : juce::String ("n/a (silence)")) << "\n"
          << "  time         " << juce::String (elapsedSeconds, 2) << " s for " << juce::String (audioSeconds, 2)
          << " s of audio (" << juce::String (realtime, 1) << "x realtime)\n";
     return text;
+}
+
+juce::String TarvokRenderSummary::describeOutput (const juce::AudioFormat& format, int bitDepth, int numChannels, double sampleRate)
+{
+    return juce::String (bitDepth) + (bitDepth == 32 ? "-bit float " : "-bit ")
+           + format.getFormatName().upToFirstOccurrenceOf (" ", false, false) + ", "
+           + (numChannels == 1 ? "mono" : "stereo") + ", " + juce::String (juce::roundToInt (sampleRate)) + " Hz";
 }
 
 juce::String TarvokRenderSummary::peakText (float peak)
