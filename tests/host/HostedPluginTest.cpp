@@ -5,6 +5,12 @@
 #include <chrono>
 #include <iostream>
 
+// Names the format in gtest's failure messages.
+void PrintTo (HostedFormat format, std::ostream* stream)
+{
+    *stream << HostedPlugin::getFormatName (format);
+}
+
 namespace
 {
 constexpr double sampleRate = 48000.0;
@@ -146,6 +152,19 @@ int countDifferingSamples (const juce::AudioBuffer<float>& a, const juce::AudioB
     return count;
 }
 
+// Counts the samples of every channel of `buffer` that differ from one channel of `reference`.
+int countSamplesDifferingFromChannel (const juce::AudioBuffer<float>& buffer, const juce::AudioBuffer<float>& reference, int referenceChannel)
+{
+    auto count = 0;
+
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (buffer.getSample (channel, i) != reference.getSample (referenceChannel, i))
+                ++count;
+
+    return count;
+}
+
 void writeParameter (juce::AudioProcessor& processor, const char* name, float normalised)
 {
     auto* parameter = findParameter (processor, name);
@@ -272,6 +291,25 @@ TEST_P (HostedPluginTest, LoudSineIsClampedBelowFullScaleAtDefaults)
     }
 }
 
+TEST_P (HostedPluginTest, FormatsBypassPassesBothChannelsThroughUntouched)
+{
+    auto instance = createPreparedInstance();
+    ASSERT_NE (instance, nullptr);
+    auto* bypass = instance->getBypassParameter();
+    ASSERT_NE (bypass, nullptr);
+
+    bypass->setValueNotifyingHost (1.0f);
+    processSilentBlock (*instance);
+
+    // Above full scale and different per channel: neither the clipper nor a channel copy may touch it.
+    auto input = makeSine (2, blockSize, 1.5f, 0);
+    input.applyGain (1, 0, blockSize, 0.5f);
+    auto output = input;
+    processBlock (*instance, output);
+
+    EXPECT_EQ (countDifferingSamples (input, output), 0);
+}
+
 TEST_P (HostedPluginTest, SavedStateRestoresParametersAndOutputInAFreshInstance)
 {
     auto original = createPreparedInstance();
@@ -385,11 +423,17 @@ TEST_P (HostedPluginTest, MonoLayoutsAreOfferedExceptStereoToMono)
         ASSERT_TRUE (isFinite (output));
         EXPECT_GT (output.getRMSLevel (0, 0, output.getNumSamples()), 0.1f);
 
-        if (numChannels == 2)
-        {
-            for (int i = 0; i < output.getNumSamples(); ++i)
-                ASSERT_EQ (output.getSample (0, i), output.getSample (1, i)) << "sample " << i;
-        }
+        EXPECT_EQ (countSamplesDifferingFromChannel (output, output, 0), 0) << "output channels differ";
+
+        // Bypassed, the mono input reaches every output channel as it is.
+        instance->getBypassParameter()->setValueNotifyingHost (1.0f);
+        processSilentBlock (*instance);
+        juce::AudioBuffer<float> input (numChannels, blockSize);
+        input.clear();
+        input.copyFrom (0, 0, makeSine (1, blockSize, 1.5f, 0), 0, 0, blockSize);
+        auto bypassed = input;
+        processBlock (*instance, bypassed);
+        EXPECT_EQ (countSamplesDifferingFromChannel (bypassed, input, 0), 0) << "bypassed";
     }
 }
 
