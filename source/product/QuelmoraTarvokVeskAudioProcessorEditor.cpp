@@ -3,9 +3,13 @@
 
 namespace
 {
-    juce::Image decode (const void* data, int size)
+    // Single images go through the process-wide registry as well: decoding the two full-window
+    // pictures alone takes longer than a reopened window may take to appear.
+    juce::Image loadImage (const char* name, const void* data, int size)
     {
-        return juce::ImageFileFormat::loadFrom (data, (size_t) size);
+        auto* images = juce::VRXImageLoader::getInstance();
+        images->add (name, data, size);
+        return images->getImage (name);
     }
 
     // A level follower that opens fast and closes slowly.
@@ -51,22 +55,22 @@ void QuelmoraTarvokVeskAudioProcessorEditor::initializeComponents()
 
     registerFilmstrips();
 
-    background.setImage (decode (TarvokArtwork::background_png, TarvokArtwork::background_pngSize));
+    background.setImage (loadImage ("BACKGROUND", TarvokArtwork::background_png, TarvokArtwork::background_pngSize));
     background.addMouseListener (this, false);
     view.addAndMakeVisible (background);
 
-    setUpActionButton (makerLogoButton, TarvokArtwork::maker_logo_png, TarvokArtwork::maker_logo_pngSize,
-                       TarvokArtwork::maker_logo_pressed_png, TarvokArtwork::maker_logo_pressed_pngSize,
+    setUpActionButton (makerLogoButton, loadImage ("MAKER_LOGO", TarvokArtwork::maker_logo_png, TarvokArtwork::maker_logo_pngSize),
+                       loadImage ("MAKER_LOGO_PRESSED", TarvokArtwork::maker_logo_pressed_png, TarvokArtwork::maker_logo_pressed_pngSize),
                        [] { juce::URL (TARVOK_HOME_URL).launchInDefaultBrowser(); });
-    setUpActionButton (sizeButton, TarvokArtwork::size_button_png, TarvokArtwork::size_button_pngSize,
-                       TarvokArtwork::size_button_pressed_png, TarvokArtwork::size_button_pressed_pngSize,
+    setUpActionButton (sizeButton, loadImage ("SIZE_BUTTON", TarvokArtwork::size_button_png, TarvokArtwork::size_button_pngSize),
+                       loadImage ("SIZE_BUTTON_PRESSED", TarvokArtwork::size_button_pressed_png, TarvokArtwork::size_button_pressed_pngSize),
                        [this] { toggleSizeList(); });
     view.addChildComponent (guiSizeBox); // never shown: it only anchors the size list
-    setUpActionButton (settingsButton, TarvokArtwork::settings_button_png, TarvokArtwork::settings_button_pngSize,
-                       TarvokArtwork::settings_button_pressed_png, TarvokArtwork::settings_button_pressed_pngSize,
+    setUpActionButton (settingsButton, loadImage ("SETTINGS_BUTTON", TarvokArtwork::settings_button_png, TarvokArtwork::settings_button_pngSize),
+                       loadImage ("SETTINGS_BUTTON_PRESSED", TarvokArtwork::settings_button_pressed_png, TarvokArtwork::settings_button_pressed_pngSize),
                        [this] { settingsMenu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&settingsButton)); });
-    setUpActionButton (productLogoButton, TarvokArtwork::product_logo_png, TarvokArtwork::product_logo_pngSize,
-                       TarvokArtwork::product_logo_pressed_png, TarvokArtwork::product_logo_pressed_pngSize,
+    setUpActionButton (productLogoButton, loadImage ("PRODUCT_LOGO", TarvokArtwork::product_logo_png, TarvokArtwork::product_logo_pngSize),
+                       loadImage ("PRODUCT_LOGO_PRESSED", TarvokArtwork::product_logo_pressed_png, TarvokArtwork::product_logo_pressed_pngSize),
                        [] { juce::URL (TARVOK_PRODUCT_URL).launchInDefaultBrowser(); });
     productLogoButton.setTriggeredOnMouseDown (true);
 
@@ -80,8 +84,8 @@ void QuelmoraTarvokVeskAudioProcessorEditor::initializeComponents()
 
     setUpDisplays();
 
-    const auto clipOn = decode (TarvokArtwork::clip_light_on_png, TarvokArtwork::clip_light_on_pngSize);
-    const auto clipOff = decode (TarvokArtwork::clip_light_off_png, TarvokArtwork::clip_light_off_pngSize);
+    const auto clipOn = loadImage ("CLIP_LIGHT_ON", TarvokArtwork::clip_light_on_png, TarvokArtwork::clip_light_on_pngSize);
+    const auto clipOff = loadImage ("CLIP_LIGHT_OFF", TarvokArtwork::clip_light_off_png, TarvokArtwork::clip_light_off_pngSize);
     setUpClipIndicator (inputClipIndicator, clipOn, clipOff);
     setUpClipIndicator (outputClipIndicator, clipOn, clipOff);
 
@@ -147,12 +151,9 @@ void QuelmoraTarvokVeskAudioProcessorEditor::registerFilmstrips()
 }
 
 void QuelmoraTarvokVeskAudioProcessorEditor::setUpActionButton (juce::VRXImageButton& button,
-                                                                const void* normalData, int normalSize,
-                                                                const void* otherData, int otherSize,
+                                                                const juce::Image& normal, const juce::Image& other,
                                                                 std::function<void()> action)
 {
-    const auto normal = decode (normalData, normalSize);
-    const auto other = decode (otherData, otherSize);
     button.setImages (true, true, true,
                       normal, 1.0f, juce::Colours::transparentBlack,
                       other, 1.0f, juce::Colours::transparentBlack,
@@ -191,8 +192,8 @@ void QuelmoraTarvokVeskAudioProcessorEditor::setUpKnobs()
 
 void QuelmoraTarvokVeskAudioProcessorEditor::setUpBypassButtons()
 {
-    auto off = decode (TarvokArtwork::bypass_off_png, TarvokArtwork::bypass_off_pngSize);
-    auto on = decode (TarvokArtwork::bypass_on_png, TarvokArtwork::bypass_on_pngSize);
+    auto off = loadImage ("BYPASS_OFF", TarvokArtwork::bypass_off_png, TarvokArtwork::bypass_off_pngSize);
+    auto on = loadImage ("BYPASS_ON", TarvokArtwork::bypass_on_png, TarvokArtwork::bypass_on_pngSize);
 
     for (auto* button : { &punchBypassButton, &clipBypassButton })
     {
@@ -215,7 +216,7 @@ void QuelmoraTarvokVeskAudioProcessorEditor::setUpDisplays()
     lavaAnimation->setInterceptsMouseClicks (false, false);
     view.addAndMakeVisible (*lavaAnimation);
 
-    glowOverlay.setImage (decode (TarvokArtwork::glow_overlay_png, TarvokArtwork::glow_overlay_pngSize));
+    glowOverlay.setImage (loadImage ("GLOW_OVERLAY", TarvokArtwork::glow_overlay_png, TarvokArtwork::glow_overlay_pngSize));
     glowOverlay.setInterceptsMouseClicks (false, false);
     glowOverlay.setAlpha (glowLevel); // dark until the output brings it up
     view.addAndMakeVisible (glowOverlay);

@@ -65,8 +65,8 @@ private:
     void addGuiSizes();
     void buildSettingsMenu();
     void registerFilmstrips();
-    void setUpActionButton (juce::VRXImageButton& button, const void* normalData, int normalSize,
-                            const void* otherData, int otherSize, std::function<void()> action);
+    void setUpActionButton (juce::VRXImageButton& button, const juce::Image& normal, const juce::Image& other,
+                            std::function<void()> action);
     void setUpKnobs();
     void setUpBypassButtons();
     void setUpDisplays();

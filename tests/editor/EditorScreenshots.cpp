@@ -1,0 +1,77 @@
+// Writes PNG pictures of the plug-in window at each size, silent and with a loud signal,
+// for looking at the layout and the animated parts without a host.
+
+#include "ProcessorHarness.h"
+#include "product/QuelmoraTarvokVeskAudioProcessorEditor.h"
+
+namespace
+{
+void processLoudBlocks (QuelmoraTarvokVeskAudioProcessor& processor, int count)
+{
+    auto loud = ProcessorHarness::noiseBuffer (2, 512, 1.3f, 3);
+    for (int i = 0; i < count; ++i)
+    {
+        auto block = loud;
+        ProcessorHarness::processInBlocks (processor, block, 512);
+    }
+}
+
+void writePng (const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (image, out);
+}
+
+void shoot (const juce::File& folder, int sizeId, const juce::String& sizeName, bool loud)
+{
+    QuelmoraTarvokVeskAudioProcessor processor;
+    ProcessorHarness::prepare (processor, ProcessorHarness::stereo(), 48000.0, 512);
+
+    if (loud)
+    {
+        // Without the clip stage and with the output raised, both levels pass full scale.
+        ProcessorHarness::setPlain (processor, "paramClipBypass", 0.0f);
+        ProcessorHarness::setPlain (processor, "paramOut", 6.0f);
+        ProcessorHarness::setPlain (processor, "paramPunch", 60.0f);
+        ProcessorHarness::setPlain (processor, "paramClip", 75.0f);
+    }
+
+    std::unique_ptr<juce::AudioProcessorEditor> holder (processor.createEditorIfNeeded());
+    auto& editor = dynamic_cast<QuelmoraTarvokVeskAudioProcessorEditor&> (*holder);
+    editor.guiSizeBox.setSelectedId (sizeId, juce::sendNotificationSync);
+
+    for (int tick = 0; tick < 24; ++tick)
+    {
+        if (loud)
+            processLoudBlocks (processor, 3);
+        editor.updateEditor();
+        editor.inputMeter->timerCallback();
+        editor.outputMeter->timerCallback();
+        editor.lavaAnimation->timerCallback();
+    }
+
+    const auto file = folder.getChildFile (sizeName + (loud ? "-loud" : "-silent") + ".png");
+    writePng (editor.createComponentSnapshot (editor.getLocalBounds()), file);
+    std::cout << file.getFullPathName() << " " << editor.getWidth() << "x" << editor.getHeight() << std::endl;
+}
+}
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (argc > 1 ? argv[1] : "screenshots"));
+    folder.createDirectory();
+
+    // Keep the user's own window size out of the pictures, and the pictures out of it.
+    const auto settingsRoot = juce::File::createTempFile ("tarvok-screenshots");
+    settingsRoot.createDirectory();
+    setenv ("XDG_CONFIG_HOME", settingsRoot.getFullPathName().toRawUTF8(), 1);
+
+    for (auto [id, name] : { std::pair { 1, "small" }, std::pair { 2, "medium" }, std::pair { 3, "large" } })
+        for (auto loud : { false, true })
+            shoot (folder, id, name, loud);
+
+    settingsRoot.deleteRecursively();
+    return 0;
+}
