@@ -1,0 +1,46 @@
+#pragma once
+
+#include <vrx_framework/vrx_framework.h>
+
+/**
+    Filmstrips made in the test: frame i is filled with red = i and green = 255 - i, so a
+    painted pixel tells which frame was drawn.
+*/
+namespace FilmstripImages
+{
+inline juce::Colour frameColour (int index, juce::uint8 blue)
+{
+    return juce::Colour ((juce::uint8) index, (juce::uint8) (255 - index), blue);
+}
+
+inline juce::Image makeStrip (int numFrames, int frameWidth, int frameHeight, juce::uint8 blue = 40)
+{
+    juce::Image strip (juce::Image::ARGB, frameWidth, frameHeight * numFrames, true);
+    juce::Graphics g (strip);
+
+    for (int i = 0; i < numFrames; ++i)
+    {
+        g.setColour (frameColour (i, blue));
+        g.fillRect (0, i * frameHeight, frameWidth, frameHeight);
+    }
+
+    return strip;
+}
+
+/** Registers the strip as PNG bytes that live until the process ends, as embedded data do. */
+inline void registerStrip (const juce::String& name, const juce::Image& strip)
+{
+    static std::vector<std::unique_ptr<juce::MemoryOutputStream>> pngData;
+
+    auto png = std::make_unique<juce::MemoryOutputStream>();
+    juce::PNGImageFormat().writeImageToStream (strip, *png);
+    juce::VRXImageLoader::getInstance()->add (name, png->getData(), (juce::int32) png->getDataSize());
+    pngData.push_back (std::move (png));
+}
+
+/** The frame whose colour is at the centre of the image. */
+inline int frameShownAt (const juce::Image& image)
+{
+    return image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2).getRed();
+}
+} // namespace FilmstripImages

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include "FilmstripImages.h"
+
+using namespace juce;
+
+namespace
+{
+constexpr int frameSize = 8;
+
+struct FrameCase
+{
+    int numFrames;
+    float position;
+    int frameOffset;
+    bool reversed;
+    int expectedFrame;
+};
+
+const FrameCase frameCases[] = {
+    { 101, 0.0f,   0, false, 0 },
+    { 101, 0.5f,   0, false, 50 },
+    { 101, 0.999f, 0, false, 99 },
+    { 101, 1.0f,   0, false, 100 },
+    { 2,   0.999f, 0, false, 0 },
+    { 2,   1.0f,   0, false, 1 },
+    { 101, 0.5f,   3, false, 53 },
+    { 101, 0.999f, 5, false, 100 },
+    { 101, 0.25f,  0, true,  75 },
+    { 101, 1.0f,   0, true,  0 },
+    { 101, 0.0f,   0, true,  100 },
+};
+
+String stripName (int numFrames) { return "LAF_STRIP_" + String (numFrames); }
+
+void registerStrips()
+{
+    static const bool registered = []
+    {
+        for (auto frames : { 2, 101 })
+            FilmstripImages::registerStrip (stripName (frames), FilmstripImages::makeStrip (frames, frameSize, frameSize));
+        return true;
+    }();
+    ignoreUnused (registered);
+}
+
+Image paintKnob (VRXLookAndFeel& lookAndFeel, float position, float scale = 1.0f)
+{
+    Slider slider;
+    Image image (Image::ARGB, roundToInt (frameSize * scale), roundToInt (frameSize * scale), true);
+    Graphics g (image);
+    g.addTransform (AffineTransform::scale (scale));
+    lookAndFeel.drawRotarySlider (g, 0, 0, frameSize, frameSize, position, 0.0f, 5.0f, slider);
+    return image;
+}
+
+Image paintFilmstrip (VRXLookAndFeel& lookAndFeel, float value)
+{
+    VRX::FilmstripComponent filmstrip;
+    filmstrip.setBounds (0, 0, frameSize, frameSize);
+    filmstrip.setLookAndFeel (&lookAndFeel);
+    filmstrip.setValue (value);
+
+    Image image (Image::ARGB, frameSize, frameSize, true);
+    Graphics g (image);
+    filmstrip.paint (g);
+    filmstrip.setLookAndFeel (nullptr);
+    return image;
+}
+
+bool isBlank (const Image& image)
+{
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() != 0)
+                return false;
+
+    return true;
+}
+}
+
+TEST (VRXLookAndFeel, KnobAndFilmstripShowTheTruncatedFrame)
+{
+    registerStrips();
+
+    for (const auto& c : frameCases)
+    {
+        SCOPED_TRACE ("frames " + std::to_string (c.numFrames) + ", position " + std::to_string (c.position)
+                      + ", offset " + std::to_string (c.frameOffset) + (c.reversed ? ", reversed" : ""));
+
+        VRXLookAndFeel lookAndFeel (stripName (c.numFrames), c.numFrames);
+        lookAndFeel.frameOffset = c.frameOffset;
+        lookAndFeel.reversed = c.reversed;
+
+        EXPECT_EQ (FilmstripImages::frameShownAt (paintKnob (lookAndFeel, c.position)), c.expectedFrame);
+
+        // The display component has no reversed mode of its own.
+        if (! c.reversed)
+        {
+            EXPECT_EQ (FilmstripImages::frameShownAt (paintFilmstrip (lookAndFeel, c.position)), c.expectedFrame);
+        }
+    }
+}
+
+TEST (VRXLookAndFeel, FrameSizeComesFromTheStrip)
+{
+    FilmstripImages::registerStrip ("LAF_METER", Image (Image::ARGB, 139, 71306, true));
+    const VRXLookAndFeel meter ("LAF_METER", 101);
+
+    EXPECT_EQ (meter.frameWidth, 139);
+    EXPECT_EQ (meter.frameHeight, 706);
+}
+
+TEST (VRXLookAndFeel, DenseDisplaysDrawFromTheHighResolutionStrip)
+{
+    registerStrips();
+    VRXLookAndFeel lookAndFeel (stripName (101), 101);
+    lookAndFeel.stripImageHiRes = FilmstripImages::makeStrip (101, frameSize, frameSize, 222);
+
+    const auto centreBlue = [] (const Image& image) { return image.getPixelAt (image.getWidth() / 2, image.getHeight() / 2).getBlue(); };
+
+    EXPECT_EQ (centreBlue (paintKnob (lookAndFeel, 0.5f, 1.0f)), 40);
+    EXPECT_EQ (centreBlue (paintKnob (lookAndFeel, 0.5f, 2.0f)), 222);
+}
+
+TEST (VRXLookAndFeel, UnregisteredStripFallsBackToJuceDrawing)
+{
+    VRXLookAndFeel lookAndFeel ("LAF_NEVER_REGISTERED", 101);
+    LookAndFeel_V2 juceDrawing;
+    Slider slider;
+
+    EXPECT_TRUE (lookAndFeel.stripImage.isNull());
+
+    const auto draw = [&slider] (LookAndFeel& laf)
+    {
+        Image image (Image::ARGB, 40, 40, true);
+        Graphics g (image);
+        laf.drawRotarySlider (g, 0, 0, 40, 40, 0.6f, 3.5f, 8.8f, slider);
+        return image;
+    };
+
+    const auto fallback = draw (lookAndFeel);
+    const auto expected = draw (juceDrawing);
+
+    EXPECT_FALSE (isBlank (fallback));
+
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ (fallback.getPixelAt (x, y), expected.getPixelAt (x, y)) << x << ", " << y;
+
+    EXPECT_TRUE (isBlank (paintFilmstrip (lookAndFeel, 0.5f)));
+}
+
+namespace
+{
+struct PlainBubble : public BubbleComponent
+{
+    void getContentSize (int& width, int& height) override { width = height = 0; }
+    void paintContent (Graphics&, int, int) override {}
+};
+
+Image paintBubble (VRXLookAndFeel& lookAndFeel)
+{
+    PlainBubble bubble;
+    Image image (Image::ARGB, 60, 40, true);
+    Graphics g (image);
+    lookAndFeel.drawBubble (g, bubble, { 30.0f, 35.0f }, { 10.0f, 10.0f, 40.0f, 20.0f });
+    return image;
+}
+}
+
+TEST (VRXLookAndFeel, BubbleFillOutlineAndCorners)
+{
+    VRXLookAndFeel lookAndFeel ("LAF_NEVER_REGISTERED", 0);
+
+    {
+        const auto image = paintBubble (lookAndFeel);
+        const auto inside = image.getPixelAt (30, 20), edge = image.getPixelAt (10, 20), corner = image.getPixelAt (10, 10);
+        EXPECT_NEAR (inside.getAlpha(), 128, 2);
+        EXPECT_EQ (inside.getRed(), 0);
+        EXPECT_EQ (edge, Colour (255, 255, 0));
+        EXPECT_EQ (corner, Colour (255, 255, 0));
+    }
+
+    lookAndFeel.bubbleOutlineThickness = 0.0f;
+    lookAndFeel.bubbleFillOpacity = 0.2f;
+    {
+        const auto image = paintBubble (lookAndFeel);
+        EXPECT_NEAR (image.getPixelAt (30, 20).getAlpha(), 51, 2);
+        EXPECT_EQ (image.getPixelAt (10, 20).getRed(), 0);
+        EXPECT_GT (image.getPixelAt (10, 20).getAlpha(), 0);
+    }
+
+    lookAndFeel.bubbleCornerSize = 10;
+    lookAndFeel.bubbleOutlineThickness = 1.0f;
+    {
+        const auto image = paintBubble (lookAndFeel);
+        EXPECT_LT (image.getPixelAt (10, 10).getAlpha(), 30);
+        EXPECT_NEAR (image.getPixelAt (30, 20).getAlpha(), 51, 2);
+    }
+}
+
+TEST (VRXLookAndFeel, PopupFontPlacementAndTextColour)
+{
+    VRXLookAndFeel lookAndFeel ("LAF_NEVER_REGISTERED", 0);
+    VRXSlider knob;
+    Slider plainSlider;
+    knob.popupPlacement = BubbleComponent::below;
+
+    EXPECT_FLOAT_EQ (lookAndFeel.getSliderPopupFont (knob).getHeight(), 15.0f);
+    EXPECT_EQ (lookAndFeel.getSliderPopupPlacement (knob), BubbleComponent::below);
+    EXPECT_EQ (lookAndFeel.getSliderPopupPlacement (plainSlider), BubbleComponent::above);
+    EXPECT_EQ (lookAndFeel.getSliderThumbRadius (knob), 0);
+    EXPECT_EQ (lookAndFeel.findColour (TooltipWindow::textColourId), Colours::white);
+}
+
+TEST (PopupMenuLookAndFeel, FontHeightFollowsFontSizeWithinLimits)
+{
+    const std::pair<float, float> cases[] = { { 13.44f, 13.44f }, { 32.0f, 32.0f }, { 0.0f, 0.1f }, { 1.0e6f, 10000.0f } };
+    VRX::PopupMenuLookAndFeel lookAndFeel;
+    ComboBox box;
+
+    for (const auto& [fontSize, expectedHeight] : cases)
+    {
+        lookAndFeel.fontSize = fontSize;
+        EXPECT_FLOAT_EQ (lookAndFeel.getPopupMenuFont().getHeight(), expectedHeight);
+        EXPECT_FLOAT_EQ (lookAndFeel.getComboBoxFont (box).getHeight(), expectedHeight);
+    }
+}
