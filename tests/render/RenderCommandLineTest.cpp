@@ -298,7 +298,7 @@ TEST_F (RenderOutputs, DemoRendersWithoutInputAndWritesTheDryVersionOnRequest)
 
     TarvokDemoSignal demo;
     for (int index = 0; index < dry.getNumSamples(); index += 101)
-        ASSERT_NEAR (dry.getSample (1, index), demo.sampleAt (1, index), 1.0 / (1 << 23)) << index;
+        ASSERT_NEAR (dry.getSample (1, index), demo.frameAt (index).right, 1.0 / (1 << 23)) << index;
 
     for (const auto* line : { "demo -> ", "written      24-bit AIFF, stereo, 48000 Hz", "peak         in ", "clip lights  in ", "RMS change   ", "x realtime)" })
         EXPECT_TRUE (result.out.contains (line)) << line << " missing from\n" << result.out;

@@ -53,38 +53,46 @@ TarvokDemoSignal::TarvokDemoSignal() : juce::AudioFormatReader (nullptr, "Demo")
 bool TarvokDemoSignal::readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,
                                     juce::int64 startSampleInFile, int numSamples)
 {
-    for (int channel = 0; channel < numDestChannels; ++channel)
+    for (int index = 0; index < numSamples; ++index)
     {
-        if (destChannels[channel] == nullptr)
-            continue;
+        const auto position = startSampleInFile + index;
+        const auto frame = position < lengthInSamples ? frameAt (position) : Frame { 0.0f, 0.0f };
 
-        auto* out = reinterpret_cast<float*> (destChannels[channel]) + startOffsetInDestBuffer;
-        for (int index = 0; index < numSamples; ++index)
-        {
-            const auto position = startSampleInFile + index;
-            out[index] = position < lengthInSamples ? sampleAt (juce::jmin (channel, 1), position) : 0.0f;
-        }
+        for (int channel = 0; channel < numDestChannels; ++channel)
+            if (destChannels[channel] != nullptr)
+                reinterpret_cast<float*> (destChannels[channel])[startOffsetInDestBuffer + index] = channel == 0 ? frame.left : frame.right;
     }
 
     return true;
 }
 
-float TarvokDemoSignal::sampleAt (int channel, juce::int64 position) const noexcept
+TarvokDemoSignal::Frame TarvokDemoSignal::frameAt (juce::int64 position) const noexcept
 {
     const auto seconds = (double) position / demoSampleRate;
     const auto beat = (int) (seconds / (stepSeconds * 4.0)) % (int) std::size (bassRoots);
     const auto sinceEighth = std::fmod (seconds, stepSeconds * 2.0);
 
-    auto mix = 0.0f;
-    if (const auto t = secondsSinceHit (kickSteps, seconds); t >= 0.0)
-        mix += 0.85f * kick (t);
-    if (const auto t = secondsSinceHit (snareSteps, seconds); t >= 0.0)
-        mix += 0.5f * snare (t, position, channel);
-    if (const auto t = secondsSinceHit (hatSteps, seconds); t >= 0.0)
-        mix += (channel == 0 ? 0.10f : 0.14f) * hat (t, position);
+    auto centre = 0.3f * bass (sinceEighth, seconds, bassRoots[beat]);
+    auto left = 0.0f, right = 0.0f;
 
-    mix += 0.3f * bass (sinceEighth, seconds, bassRoots[beat]);
-    return 0.4f * mix;
+    if (const auto t = secondsSinceHit (kickSteps, seconds); t >= 0.0)
+        centre += 0.85f * kick (t);
+
+    if (const auto t = secondsSinceHit (snareSteps, seconds); t >= 0.0)
+    {
+        centre += 0.3f * snareTone (t);
+        left += 0.35f * snareNoise (t, position, 0);
+        right += 0.35f * snareNoise (t, position, 1);
+    }
+
+    if (const auto t = secondsSinceHit (hatSteps, seconds); t >= 0.0)
+    {
+        const auto hit = hat (t, position);
+        left += 0.10f * hit;
+        right += 0.14f * hit;
+    }
+
+    return { 0.4f * (centre + left), 0.4f * (centre + right) };
 }
 
 float TarvokDemoSignal::kick (double t) noexcept
@@ -97,12 +105,15 @@ float TarvokDemoSignal::kick (double t) noexcept
     return (float) (body + click);
 }
 
-float TarvokDemoSignal::snare (double t, juce::int64 position, int channel) noexcept
+float TarvokDemoSignal::snareTone (double t) noexcept
 {
-    // Per-channel noise gives the snare some width; the tone stays centred.
-    const auto tone = std::sin (twoPi * 185.0 * t) * std::exp (-t / 0.06);
-    const auto noise = hashedNoise (position, 0x5a17u + (juce::uint32) channel) * std::exp (-t / 0.1);
-    return (float) (0.6 * tone + 0.7 * noise);
+    return (float) (std::sin (twoPi * 185.0 * t) * std::exp (-t / 0.06));
+}
+
+float TarvokDemoSignal::snareNoise (double t, juce::int64 position, int channel) noexcept
+{
+    // Noise of its own on each side gives the snare some width.
+    return (float) (hashedNoise (position, 0x5a17u + (juce::uint32) channel) * std::exp (-t / 0.1));
 }
 
 float TarvokDemoSignal::hat (double t, juce::int64 position) noexcept
@@ -114,10 +125,19 @@ float TarvokDemoSignal::hat (double t, juce::int64 position) noexcept
 
 float TarvokDemoSignal::bass (double t, double seconds, double frequency) noexcept
 {
-    // Six harmonics falling as 1/k: a soft saw, without a filter that would need state.
-    auto wave = 0.0;
+    // Six harmonics falling as 1/k, a soft saw without a filter that would need state;
+    // sin (k x) comes from the recurrence sin ((k + 1) x) = 2 cos x sin (k x) - sin ((k - 1) x).
+    const auto x = twoPi * frequency * seconds;
+    const auto twoCos = 2.0 * std::cos (x);
+    auto previous = 0.0, current = std::sin (x), wave = 0.0;
+
     for (int harmonic = 1; harmonic <= 6; ++harmonic)
-        wave += std::sin (twoPi * frequency * harmonic * seconds) / harmonic;
+    {
+        wave += current / harmonic;
+        const auto next = twoCos * current - previous;
+        previous = current;
+        current = next;
+    }
 
     const auto envelope = juce::jmin (1.0, t / 0.004) * std::exp (-t / 0.2);
     return (float) (wave * envelope);

@@ -20,11 +20,17 @@ public:
     bool readSamples (int* const* destChannels, int numDestChannels, int startOffsetInDestBuffer,
                       juce::int64 startSampleInFile, int numSamples) override;
 
-    float sampleAt (int channel, juce::int64 position) const noexcept;
+    struct Frame
+    {
+        float left, right;
+    };
+
+    Frame frameAt (juce::int64 position) const noexcept;
 
 private:
     static float kick (double secondsSinceHit) noexcept;
-    static float snare (double secondsSinceHit, juce::int64 position, int channel) noexcept;
+    static float snareTone (double secondsSinceHit) noexcept;
+    static float snareNoise (double secondsSinceHit, juce::int64 position, int channel) noexcept;
     static float hat (double secondsSinceHit, juce::int64 position) noexcept;
     static float bass (double secondsSinceNote, double seconds, double frequency) noexcept;
 };
