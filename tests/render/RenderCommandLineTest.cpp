@@ -176,6 +176,16 @@ protected:
         file ("notaudio.wav").replaceWithText ("RIFF? not really\n");
         file ("bad.state").replaceWithText ("<quelmora_tarvok_vesk/>");
         file ("taken.wav").replaceWithText ("keep");
+        file ("folder.wav").createDirectory();
+
+        // Blocks in the right container that the processor would still ignore.
+        juce::MemoryBlock state;
+        QuelmoraTarvokVeskAudioProcessor().getStateInformation (state);
+        file ("truncated.state").replaceWithData (state.getData(), state.getSize() - 20);
+
+        juce::MemoryBlock foreign;
+        juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("some_other_plugin"), foreign);
+        file ("foreign.state").replaceWithData (foreign.getData(), foreign.getSize());
     }
 };
 
@@ -219,7 +229,11 @@ INSTANTIATE_TEST_SUITE_P (
         ErrorCase { { "three.wav", "-o", "out.wav" },                                 1, "has 3 channels; only mono and stereo" },
         ErrorCase { { "in.wav", "-o", "taken.wav" },                                  1, "already exists (use --force" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--state", "bad.state" },            1, "not a state saved by" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--state", "truncated.state" },      1, "not a state saved by" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--state", "foreign.state" },        1, "not a state saved by" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--state", "none.state" },           1, "none.state: no such file" },
+        ErrorCase { { "folder.wav", "-o", "out.wav" },                                1, "is a folder, not an audio file" },
+        ErrorCase { { "--save-state", "taken.wav", "--clip", "10" },                  1, "already exists" },
         ErrorCase { { "--demo", "-o", "out.wav", "--demo-dry", "taken.wav" },         1, "already exists" }));
 
 TEST_F (RenderErrors, UnreadableInputIsAFileError)
