@@ -63,8 +63,7 @@ void TarvokKnobPainter::paintArc (juce::Graphics& g, float value) const
     auto w = geometry.arcWidth;
     juce::PathStrokeType track (w, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
 
-    g.setColour (TarvokArtColours::arcTrack);
-    g.strokePath (arcPath (TarvokArtLayout::sweepStart, TarvokArtLayout::sweepEnd), track);
+    // The groove the arc lights up in, with a faint lit lip.
     g.setColour (juce::Colours::white.withAlpha (0.06f));
     g.strokePath (arcPath (TarvokArtLayout::sweepStart, TarvokArtLayout::sweepEnd),
                   juce::PathStrokeType (w + 2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
@@ -123,21 +122,15 @@ void TarvokKnobPainter::paintCap (juce::Graphics& g) const
                          TarvokArtColours::knobCapBottom, centre.translated (0.0f, r), false });
     g.fillEllipse (cap);
 
-    // Turned rings: faint alternating grooves as left by a lathe.
-    auto ringStep = juce::jmax (3.0f, r / 24.0f) * 100.0f;
-
-    for (auto ring = r - ringStep; ring > r * 0.12f; ring -= ringStep)
+    // Turned grooves, as left by a lathe; every groove costs image bytes in each of the frames.
+    for (auto fraction : { 0.62f })
     {
-        g.setColour (juce::Colours::white.withAlpha (0.035f));
-        g.drawEllipse (juce::Rectangle<float> (ring * 2.0f, ring * 2.0f).withCentre (centre), 1.0f);
-        g.setColour (juce::Colours::black.withAlpha (0.05f));
-        g.drawEllipse (juce::Rectangle<float> (ring * 2.0f - 2.0f, ring * 2.0f - 2.0f).withCentre (centre), 1.0f);
+        auto ring = juce::Rectangle<float> (r * fraction * 2.0f, r * fraction * 2.0f).withCentre (centre);
+        g.setColour (juce::Colours::black.withAlpha (0.22f));
+        g.drawEllipse (ring, 1.4f);
+        g.setColour (juce::Colours::white.withAlpha (0.05f));
+        g.drawEllipse (ring.expanded (1.4f), 1.0f);
     }
-
-    juce::ColourGradient sheen (juce::Colours::white.withAlpha (0.16f), centre.translated (-r * 0.35f, -r * 0.45f),
-                                juce::Colours::transparentWhite, centre.translated (r * 0.45f, r * 0.55f), true);
-    g.setGradientFill (sheen);
-    g.fillEllipse (cap.withWidth(0));
 
     g.setGradientFill ({ juce::Colours::white.withAlpha (0.45f), centre.translated (0.0f, -r),
                          juce::Colours::white.withAlpha (0.02f), centre.translated (0.0f, r), false });

@@ -23,6 +23,10 @@ namespace
         { 0.60f, -0.10f, 0.18f, -0.14f, 0.06f, 3.5f },
     };
 
+    // The melt is drawn in this many shades: no banding shows at window scale, and the strip
+    // compresses to half the size of a continuous one.
+    constexpr float shadeSteps = 80.0f;
+
     float smoothStep (float edge0, float edge1, float x)
     {
         auto t = juce::jlimit (0.0f, 1.0f, (x - edge0) / (edge1 - edge0));
@@ -66,19 +70,21 @@ float TarvokLavaPainter::heatAt (float x, float y, float intensity)
 
     for (const auto& blob : blobs)
     {
-        auto swing = std::sin (blob.phase + intensity * 2.2f);
-        auto bx = blob.x + blob.driftX * swing;
+        auto bx = blob.x + blob.driftX * std::sin (blob.phase + intensity * 2.2f);
         auto by = blob.y + blob.driftY * std::cos (blob.phase + intensity * 1.7f);
-        auto size = blob.size * (0.85f + 0.3f * intensity);
+        auto size = blob.size * (0.62f + 0.42f * intensity);
         auto dx = x - bx, dy = y - by;
-        field += size * size / (dx * dx + dy * dy + 0.004f);
+        field += size * size / (dx * dx + dy * dy + 0.002f);
     }
 
-    // The crust: slow noise that cracks the blobs' surface and drifts with the heat.
-    auto crust = 0.65f * smoothNoise (x * 4.0f + intensity * 0.8f, y * 4.0f - intensity * 0.5f)
-               + 0.35f * smoothNoise (x * 9.0f - intensity * 1.1f, y * 9.0f + 3.0f);
+    // Blobs have a firm skin and a hotter core; the melt around them glows faintly and a slow
+    // crust pattern keeps the dark parts from looking flat.
+    auto skin = smoothStep (0.9f, 1.1f, field);
+    auto core = std::sqrt (juce::jlimit (0.0f, 1.0f, (field - 1.0f) / 7.0f));
+    auto halo = smoothStep (0.25f, 1.0f, field);
+    auto crust = smoothNoise (x * 3.5f + intensity * 0.6f, y * 3.5f - intensity * 0.4f);
 
-    return juce::jlimit (0.0f, 1.0f, smoothStep (0.7f, 2.2f, field) * 0.78f + (crust - 0.35f) * 0.42f);
+    return juce::jlimit (0.0f, 1.0f, 0.06f + 0.16f * halo + 0.08f * crust + skin * (0.36f + 0.3f * core + 0.12f * crust));
 }
 
 juce::Colour TarvokLavaPainter::glowColour (float level)
@@ -118,10 +124,10 @@ void TarvokLavaPainter::paintFrame (juce::Image& target, juce::Point<int> origin
                     continue;
 
                 auto heat = heatAt (dx / radius, dy / radius, intensity);
-                auto level = heat * (0.36f + 0.64f * intensity) + 0.05f * intensity;
+                auto level = heat * (0.42f + 0.58f * intensity) + 0.04f * intensity;
                 // Deep glass: the melt darkens toward the rim.
                 auto rim = 1.0f - 0.7f * smoothStep (0.72f, 1.0f, distance / radius);
-                auto colour = glowColour (level * rim).withMultipliedBrightness (0.55f + 0.45f * rim);
+                auto colour = glowColour (std::round (level * rim * shadeSteps) / shadeSteps);
 
                 auto* p = (juce::PixelARGB*) pixels.getPixelPointer (px, py);
                 p->setARGB ((juce::uint8) juce::roundToInt (coverage * 255.0f), colour.getRed(), colour.getGreen(), colour.getBlue());
@@ -140,12 +146,6 @@ void TarvokLavaPainter::paintGlass (juce::Graphics& g) const
     auto radius = TarvokArtLayout::lavaRadius;
     auto c = juce::Point<float> ((float) TarvokArtLayout::lavaSize * 0.5f, (float) TarvokArtLayout::lavaSize * 0.5f);
     auto window = juce::Rectangle<float> (radius * 2.0f, radius * 2.0f).withCentre (c);
-
-    // A broad soft reflection across the upper left of the glass.
-    juce::Path reflection;
-    reflection.addCentredArc (c.x, c.y, radius * 0.86f, radius * 0.86f, 0.0f, -1.35f, -0.25f, true);
-    g.setColour (juce::Colours::white.withAlpha (0.10f));
-    g.strokePath (reflection, juce::PathStrokeType (radius * 0.07f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 
     g.setColour (juce::Colours::black.withAlpha (0.7f));
     g.drawEllipse (window.reduced (1.0f), 2.5f);

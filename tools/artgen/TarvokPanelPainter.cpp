@@ -106,7 +106,7 @@ void TarvokPanelPainter::paintHeader (juce::Graphics& g)
 {
     auto centreX = windowWidth * 0.5f;
     TarvokArtFonts::drawEngraved (g, "QUELMORA TARVOK VESK", { centreX, 78.0f }, 44.0f, 0.26f, TarvokArtColours::engraving);
-    TarvokArtFonts::drawEngraved (g, "TRANSIENT PUNCH  /  DENSE CLIP", { centreX, 128.0f }, 19.0f, 0.32f, TarvokArtColours::engravingDim);
+    TarvokArtFonts::drawEngraved (g, "TRANSIENT PUNCH  /  DENSE CLIP", { centreX, 126.0f }, 22.0f, 0.3f, TarvokArtColours::engravingDim);
 
     // A milled groove under the header, with a short warm inlay in the middle.
     auto grooveY = 160.0f;
@@ -203,8 +203,8 @@ void TarvokPanelPainter::paintModeSwitchLabels (juce::Graphics& g)
     g.setColour (juce::Colours::white.withAlpha (0.08f));
     g.drawRoundedRectangle (slot.expanded (4.0f).translated (0.0f, 1.0f), slot.getHeight() * 0.5f + 4.0f, 1.0f);
 
-    TarvokArtFonts::drawEngraved (g, "SOFT", { slot.getX() - 44.0f, slot.getCentreY() }, 21.0f, 0.14f, TarvokArtColours::engraving);
-    TarvokArtFonts::drawEngraved (g, "HARD", { slot.getRight() + 46.0f, slot.getCentreY() }, 21.0f, 0.14f, TarvokArtColours::engraving);
+    TarvokArtFonts::drawEngraved (g, "SOFT", { slot.getX() - 48.0f, slot.getCentreY() }, 24.0f, 0.1f, TarvokArtColours::engraving);
+    TarvokArtFonts::drawEngraved (g, "HARD", { slot.getRight() + 50.0f, slot.getCentreY() }, 24.0f, 0.1f, TarvokArtColours::engraving);
 }
 
 void TarvokPanelPainter::paintHelpStrip (juce::Graphics& g)
