@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P (
         ErrorCase { { "in.wav", "-o", "out.wav", "--set", "paramClip" },              2, "expected ID=VALUE" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--block", "0" },                    2, "--block 0: expected a whole number from 1 to 65536" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--bits", "20" },                    2, "--bits 20" },
-        ErrorCase { { "in.wav", "-o", "out.flac", "--bits", "32" },                   2, "cannot store 32-bit float" },
+        ErrorCase { { "in.wav", "-o", "out.flac", "--bits", "32" },                   2, "FLAC cannot store 32-bit float" },
         ErrorCase { { "in.wav", "-o", "out.mp3" },                                    2, "unknown output type" },
         ErrorCase { { "in.wav", "--frobnicate" },                                     2, "unknown option --frobnicate" },
         ErrorCase { { "in.wav", "-o" },                                               2, "-o needs a value" },

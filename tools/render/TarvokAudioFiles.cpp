@@ -44,7 +44,7 @@ int TarvokAudioFiles::chooseBitDepth (int requested, const juce::AudioFormatRead
     if (requested != 0)
     {
         if (! possible.contains (requested))
-            throw TarvokRenderFailure::usage ("--bits " + juce::String (requested) + ": " + format.getFormatName()
+            throw TarvokRenderFailure::usage ("--bits " + juce::String (requested) + ": " + shortNameOf (format)
                                               + " cannot store " + (requested == floatBitDepth ? "32-bit float" : juce::String (requested) + "-bit")
                                               + " samples (" + output.getFileName() + "); use --bits 16 or 24");
         return requested;
@@ -58,6 +58,11 @@ int TarvokAudioFiles::chooseBitDepth (int requested, const juce::AudioFormatRead
     return source.bitsPerSample <= 16 && ! source.usesFloatingPointData ? 16 : 24;
 }
 
+juce::String TarvokAudioFiles::shortNameOf (const juce::AudioFormat& format)
+{
+    return format.getFormatName().upToFirstOccurrenceOf (" ", false, false);
+}
+
 std::unique_ptr<juce::AudioFormatWriter> TarvokAudioFiles::createWriter (juce::AudioFormat& format,
                                                                          std::unique_ptr<juce::OutputStream> stream,
                                                                          double sampleRate, int numChannels, int bitDepth,
@@ -66,7 +71,7 @@ std::unique_ptr<juce::AudioFormatWriter> TarvokAudioFiles::createWriter (juce::A
     std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (stream.get(), sampleRate, (unsigned int) numChannels,
                                                                              bitDepth, {}, 0));
     if (writer == nullptr)
-        throw TarvokRenderFailure::file (output.getFullPathName() + ": " + format.getFormatName() + " cannot be written at "
+        throw TarvokRenderFailure::file (output.getFullPathName() + ": " + shortNameOf (format) + " cannot be written at "
                                          + juce::String (sampleRate) + " Hz, " + juce::String (bitDepth) + " bits");
 
     stream.release(); // the writer owns it now

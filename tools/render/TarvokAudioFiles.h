@@ -26,6 +26,9 @@ public:
                                                                   double sampleRate, int numChannels, int bitDepth,
                                                                   const juce::File& output);
 
+    /** "WAV", "AIFF", "FLAC": the format's name without JUCE's " file". */
+    static juce::String shortNameOf (const juce::AudioFormat& format);
+
     static constexpr int floatBitDepth = 32;
 
 private:

@@ -1,4 +1,5 @@
 #include "TarvokRenderSummary.h"
+#include "TarvokAudioFiles.h"
 
 namespace
 {
@@ -37,7 +38,7 @@ juce::String TarvokRenderSummary::format (const juce::String& heading, const juc
 juce::String TarvokRenderSummary::describeOutput (const juce::AudioFormat& format, int bitDepth, int numChannels, double sampleRate)
 {
     return juce::String (bitDepth) + (bitDepth == 32 ? "-bit float " : "-bit ")
-           + format.getFormatName().upToFirstOccurrenceOf (" ", false, false) + ", "
+           + TarvokAudioFiles::shortNameOf (format) + ", "
            + (numChannels == 1 ? "mono" : "stereo") + ", " + juce::String (juce::roundToInt (sampleRate)) + " Hz";
 }
 
