@@ -234,7 +234,8 @@ INSTANTIATE_TEST_SUITE_P (
         ErrorCase { { "in.wav", "-o", "out.wav", "--state", "none.state" },           1, "none.state: no such file" },
         ErrorCase { { "folder.wav", "-o", "out.wav" },                                1, "is a folder, not an audio file" },
         ErrorCase { { "--save-state", "taken.wav", "--clip", "10" },                  1, "already exists" },
-        ErrorCase { { "--demo", "-o", "out.wav", "--demo-dry", "taken.wav" },         1, "already exists" }));
+        ErrorCase { { "--demo", "-o", "out.wav", "--demo-dry", "taken.wav" },         1, "already exists" },
+        ErrorCase { { "--demo", "-o", "out.wav", "--demo-dry", "dry.mp3" },           2, "unknown output type" }));
 
 TEST_F (RenderErrors, UnreadableInputIsAFileError)
 {

@@ -53,6 +53,7 @@ void TarvokRenderApp::execute()
         return;
     }
 
+    // Everything that could stop the run is checked before the first file is written.
     const auto jobs = planJobs();
     prepareState();
 
@@ -60,7 +61,10 @@ void TarvokRenderApp::execute()
         checkJob (job);
 
     if (options.demoDryFile.isNotEmpty())
+    {
+        files.formatFor (resolve (options.demoDryFile));
         checkIsFree (resolve (options.demoDryFile));
+    }
     if (options.saveStateFile.isNotEmpty())
         checkIsFree (resolve (options.saveStateFile));
 
@@ -158,7 +162,7 @@ void TarvokRenderApp::checkJob (const Job& job)
 
     if (job.output != juce::File())
     {
-        bitDepthFor (*source, files.formatFor (job.output), job.output);
+        bitDepthFor (*source, files.formatFor (job.output), job.output); // refuses a depth the format cannot store
         checkIsFree (job.output);
     }
 }
