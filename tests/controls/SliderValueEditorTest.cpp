@@ -45,6 +45,16 @@ TEST_F (SliderValueEditor, DoubleClickShowsTheValueSelectedInACentredBox)
     EXPECT_TRUE (box().hasKeyboardFocus (false));
 }
 
+TEST_F (SliderValueEditor, BoxIsCentredOnAScaledKnobAsShown)
+{
+    press (box(), KeyPress::escapeKey);
+    knob.setTransform (AffineTransform::scale (0.5f));
+
+    knob.mouseDoubleClick (mouse (knob, centre, ModifierKeys (ModifierKeys::leftButtonModifier)));
+
+    EXPECT_EQ (box().getBounds(), Rectangle<int> (55, 61, 40, 28));
+}
+
 TEST_F (SliderValueEditor, ReturnAppliesTheTypedValueWithinTheRange)
 {
     type (box(), "25");
