@@ -8,8 +8,8 @@ class VRXParametrizable
 public:
     virtual ~VRXParametrizable() = default;
 
-    virtual AudioProcessorParameter* getParameter() const      { return parameter; }
-    virtual void setParameter (AudioProcessorParameter* newParameter) { parameter = newParameter; }
+    virtual AudioProcessorParameter* getParameter() const              { return parameter; }
+    virtual void setParameter (AudioProcessorParameter* newParameter)  { parameter = newParameter; }
 
     AudioProcessorParameter* parameter = nullptr;
 };
