@@ -38,6 +38,11 @@ std::unique_ptr<XmlElement> VRXStateBlock::read (const void* data, int sizeInByt
     if (xmlText.containsIgnoreCase ("<!DOCTYPE") || xmlText.containsIgnoreCase ("<!ENTITY"))
         return {};
 
+    // A processing instruction after the declaration followed by text sends JUCE's parser
+    // round an endless loop; no state of ours carries one.
+    if (xmlText.indexOf (1, "<?") >= 0)
+        return {};
+
     // The parser carries on past some errors; only a document that parsed cleanly counts.
     XmlDocument document (xmlText);
     auto xml = document.getDocumentElement();
