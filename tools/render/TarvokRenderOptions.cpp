@@ -191,8 +191,8 @@ juce::String TarvokRenderOptions::usage (juce::AudioProcessor& processor)
          << "output's extension (.wav, .aif/.aiff, .flac).\n\n"
          << "Output:\n"
          << helpLine ("-o, --output PATH", "the output file, or a folder that takes the outputs under")
-         << helpLine ("", "their inputs' names (needed for several inputs). Default:")
-         << helpLine ("", "NAME-tarvok.EXT beside each input; --demo writes no file")
+         << helpLine ("", "their inputs' names (needed for several inputs). Without")
+         << helpLine ("", "-o: NAME-tarvok.EXT beside each input, no file for --demo")
          << helpLine ("-f, --force", "replace existing output files")
          << helpLine ("--bits 16|24|32", "output bit depth, 32 = float (WAV only); default: the")
          << helpLine ("", "input's (float stays float), 24 for --demo")
