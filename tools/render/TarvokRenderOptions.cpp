@@ -53,7 +53,7 @@ namespace
     {
         const auto column = 24;
         auto line = "  " + left;
-        line << (line.length() < column ? juce::String::repeatedString (" ", column - line.length()) : "\n" + juce::String::repeatedString (" ", column));
+        line << (line.length() < column - 1 ? juce::String::repeatedString (" ", column - line.length()) : "\n" + juce::String::repeatedString (" ", column));
         return line + right + "\n";
     }
 }
