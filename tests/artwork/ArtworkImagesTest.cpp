@@ -88,17 +88,21 @@ namespace
         return sum / (4.0 * a.getWidth() * a.getHeight());
     }
 
-    // Pixels of the warm accent the knobs light their value arc in.
+    // Pixels of the warm accent in the ring outside the knob body, where the value arc lights up.
     int countLitArcPixels (const juce::Image& frame)
     {
         const juce::Image::BitmapData pixels (frame, juce::Image::BitmapData::readOnly);
+        auto centre = frame.getBounds().toFloat().getCentre();
+        auto halfSize = frame.getWidth() * 0.5f;
         int count = 0;
 
         for (int y = 0; y < frame.getHeight(); ++y)
             for (int x = 0; x < frame.getWidth(); ++x)
             {
+                auto distance = centre.getDistanceFrom ({ x + 0.5f, y + 0.5f }) / halfSize;
                 auto c = pixels.getPixelColour (x, y);
-                count += c.getAlpha() > 200 && c.getRed() > 200 && c.getRed() > c.getBlue() + 120 ? 1 : 0;
+                auto accent = c.getAlpha() > 200 && c.getRed() > 200 && c.getRed() > c.getBlue() + 120;
+                count += accent && distance > 0.64f && distance < 0.8f ? 1 : 0;
             }
 
         return count;

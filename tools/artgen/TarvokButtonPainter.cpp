@@ -79,7 +79,7 @@ void TarvokButtonPainter::paintModeSwitch (juce::Graphics& g, bool hard)
     thumb = hard ? thumb.withPosition (inner.getRight() - thumb.getWidth(), inner.getY())
                  : thumb.withPosition (inner.getTopLeft());
 
-    g.setColour (TarvokArtColours::accentDeep.withAlpha (hard ? 0.75f : 0.4f));
+    g.setColour (hard ? TarvokArtColours::accentDeep : TarvokArtColours::bezelLight.withAlpha (0.5f));
     g.fillRoundedRectangle (inner.reduced (2.0f, 8.0f), 4.0f);
 
     g.setColour (juce::Colours::black.withAlpha (0.6f));
@@ -191,11 +191,13 @@ juce::Image TarvokButtonPainter::createProductLogo (bool pressed) const
 {
     auto image = blank (140, 32);
     juce::Graphics g (image);
-    auto centre = image.getBounds().toFloat().getCentre().translated (0.0f, pressed ? 1.0f : 0.0f);
+    auto area = image.getBounds().toFloat();
+    paintPlate (g, area, pressed);
 
+    auto centre = area.getCentre().translated (0.0f, pressed ? 1.0f : 0.0f);
     g.setColour (juce::Colours::black.withAlpha (0.8f));
-    TarvokArtFonts::drawSpaced (g, "TARVOK VESK", centre.translated (0.0f, 1.5f), 17.0f, 0.08f);
+    TarvokArtFonts::drawSpaced (g, "TARVOK VESK", centre.translated (0.0f, 1.5f), 16.0f, 0.08f);
     g.setColour (pressed ? TarvokArtColours::accentHot : TarvokArtColours::accent);
-    TarvokArtFonts::drawSpaced (g, "TARVOK VESK", centre, 17.0f, 0.08f);
+    TarvokArtFonts::drawSpaced (g, "TARVOK VESK", centre, 16.0f, 0.08f);
     return image;
 }

@@ -152,4 +152,10 @@ void TarvokKnobPainter::paintPointer (juce::Graphics& g, float angle) const
     line.addRoundedRectangle (-width * 0.5f, -r * 0.93f, width, r * 0.62f, width * 0.5f);
     g.setColour (TarvokArtColours::pointer);
     g.fillPath (line, rotation);
+
+    // An index dot in the accent colour at the pointer's tip, to read the position from afar.
+    juce::Path dot;
+    dot.addEllipse (juce::Rectangle<float> (width * 0.9f, width * 0.9f).withCentre ({ 0.0f, -r * 0.93f + width * 0.5f + 1.0f }));
+    g.setColour (TarvokArtColours::accent);
+    g.fillPath (dot, rotation);
 }

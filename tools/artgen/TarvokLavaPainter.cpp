@@ -72,7 +72,7 @@ float TarvokLavaPainter::heatAt (float x, float y, float intensity)
     {
         auto bx = blob.x + blob.driftX * std::sin (blob.phase + intensity * 2.2f);
         auto by = blob.y + blob.driftY * std::cos (blob.phase + intensity * 1.7f);
-        auto size = blob.size * (0.62f + 0.42f * intensity);
+        auto size = blob.size * (0.62f + 0.3f * intensity);
         auto dx = x - bx, dy = y - by;
         field += size * size / (dx * dx + dy * dy + 0.002f);
     }
@@ -124,7 +124,7 @@ void TarvokLavaPainter::paintFrame (juce::Image& target, juce::Point<int> origin
                     continue;
 
                 auto heat = heatAt (dx / radius, dy / radius, intensity);
-                auto level = heat * (0.42f + 0.58f * intensity) + 0.04f * intensity;
+                auto level = heat * (0.42f + 0.48f * intensity) + 0.04f * intensity;
                 // Deep glass: the melt darkens toward the rim.
                 auto rim = 1.0f - 0.7f * smoothStep (0.72f, 1.0f, distance / radius);
                 auto colour = glowColour (std::round (level * rim * shadeSteps) / shadeSteps);
