@@ -91,8 +91,8 @@ void QuelmoraTarvokVeskAudioProcessorEditor::initializeComponents()
 
     attachParameters();
 
-    // Repaints come from the 33 ms tick only: continuous repainting would redraw the
-    // whole window as fast as the driver allows and keep a core busy for nothing.
+    // Frames are drawn only when a component repaints (at most once per 33 ms tick):
+    // continuous repainting would redraw the window as fast as the driver allows.
     openGLContext.setContinuousRepainting (false);
     openGLContext.attachTo (*getTopLevelComponent());
 
@@ -402,8 +402,9 @@ void QuelmoraTarvokVeskAudioProcessorEditor::mouseExit (const juce::MouseEvent&)
 
 void QuelmoraTarvokVeskAudioProcessorEditor::updateEditor()
 {
-    VRXAudioProcessorEditorBase::updateEditor();
-
+    // The base's whole-window repaint is left out on purpose: every part that changes repaints
+    // itself, and redrawing the full window 30 times a second costs several times more
+    // (with a software OpenGL driver, well over a core).
     const auto inputLevel = tarvokProcessor.lastInputLevel.load (std::memory_order_relaxed);
     const auto outputLevel = tarvokProcessor.lastOutputLevel.load (std::memory_order_relaxed);
 
