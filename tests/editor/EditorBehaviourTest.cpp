@@ -83,6 +83,20 @@ TEST_F (EditorBehaviour, SettingsMenuOffersTheManualAndTheVersionLine)
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()); // the click opened it
 }
 
+TEST_F (EditorBehaviour, TheSizeButtonOpensAndClosesTheSizeList)
+{
+    auto& e = openEditor();
+
+    click (centreOf (e.sizeButton));
+    EXPECT_TRUE (e.guiSizeBox.isPopupActive());
+
+    click (centreOf (e.sizeButton));
+    pumpMessages (30); // the list tells the box that it closed through a posted message
+    EXPECT_FALSE (e.guiSizeBox.isPopupActive());
+    EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
+    EXPECT_FLOAT_EQ (e.uiScale, 0.42f);
+}
+
 TEST_F (EditorBehaviour, OpeningAMissingManualWarnsInsteadOfOpening)
 {
     auto& e = openEditor();
