@@ -121,7 +121,7 @@ protected:
     void TearDown() override
     {
         EXPECT_EQ (RealtimeGuard::getViolationCount(), 0)
-            << "last forbidden call on the audio thread: " << RealtimeGuard::getLastViolation()
+            << "first forbidden call on the audio thread: " << RealtimeGuard::getFirstViolation()
             << " (its stack is printed above)";
         RealtimeGuard::resetViolations();
     }

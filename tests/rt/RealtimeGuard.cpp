@@ -38,7 +38,8 @@ namespace
     thread_local bool reporting = false;
 
     std::atomic<int> violationCount { 0 };
-    std::atomic<const char*> lastViolation { "" };
+    constexpr const char* noViolation = "";
+    std::atomic<const char*> firstViolation { noViolation };
     std::atomic<RealtimeGuard::Response> response { RealtimeGuard::Response::countViolations };
 
     void writeToStderr (const char* text) noexcept
@@ -51,7 +52,7 @@ namespace
     {
         writeToStderr ("\n*** Real-time violation: ");
         writeToStderr (functionName);
-        writeToStderr ("() called on a real-time thread. Stack:\n");
+        writeToStderr (" on a real-time thread. Stack:\n");
 
         void* frames[64];
         backtrace_symbols_fd (frames, backtrace (frames, 64), STDERR_FILENO);
@@ -102,8 +103,8 @@ namespace
     };
 
    #if TARVOK_SANITIZER_OWNS_ALLOCATOR
-    void onAllocation (const volatile void*, size_t) { RealtimeGuard::checkCall ("malloc"); }
-    void onRelease (const volatile void*)            { RealtimeGuard::checkCall ("free"); }
+    void onAllocation (const volatile void*, size_t) { RealtimeGuard::checkCall ("allocation"); }
+    void onRelease (const volatile void*)            { RealtimeGuard::checkCall ("release"); }
    #endif
 
     /** Runs before main: looks up the forwarded functions, loads the unwinder that
@@ -126,12 +127,21 @@ RealtimeGuard::Scope::~Scope() noexcept  { --realtimeDepth; }
 
 void RealtimeGuard::setResponse (Response newResponse) noexcept { response.store (newResponse); }
 int RealtimeGuard::getViolationCount() noexcept                  { return violationCount.load(); }
-const char* RealtimeGuard::getLastViolation() noexcept           { return lastViolation.load(); }
+const char* RealtimeGuard::getFirstViolation() noexcept          { return firstViolation.load(); }
+
+bool RealtimeGuard::namesAllocationFunctions() noexcept
+{
+   #if TARVOK_SANITIZER_OWNS_ALLOCATOR
+    return false;
+   #else
+    return true;
+   #endif
+}
 
 void RealtimeGuard::resetViolations() noexcept
 {
     violationCount.store (0);
-    lastViolation.store ("");
+    firstViolation.store (noViolation);
 }
 
 void RealtimeGuard::checkCall (const char* functionName) noexcept
@@ -142,7 +152,8 @@ void RealtimeGuard::checkCall (const char* functionName) noexcept
     // The report itself writes, unwinds and may allocate: none of that may land here again.
     reporting = true;
     reportViolation (functionName);
-    lastViolation.store (functionName);
+    auto expected = noViolation;
+    firstViolation.compare_exchange_strong (expected, functionName);
     violationCount.fetch_add (1);
 
     if (response.load() == Response::abortProgram)

@@ -10,7 +10,8 @@
     or has the call counted (see Response). Other threads are never affected.
 
     In a build with AddressSanitizer or ThreadSanitizer the sanitizer owns the allocator,
-    so allocations are caught through its allocation hooks instead.
+    so allocations are caught through its allocation hooks instead; ThreadSanitizer does
+    not call them for realloc or the aligned forms, which only the plain build catches.
 */
 class RealtimeGuard
 {
@@ -34,9 +35,13 @@ public:
 
     static void setResponse (Response newResponse) noexcept;
     static int getViolationCount() noexcept;
-    /** Name of the most recent forbidden call, e.g. "malloc"; empty if there was none. */
-    static const char* getLastViolation() noexcept;
+    /** Name of the first forbidden call since the last reset, e.g. "malloc"; empty if
+        there was none. Under a sanitizer every allocation is named "allocation" and every
+        release "release". */
+    static const char* getFirstViolation() noexcept;
     static void resetViolations() noexcept;
+    /** False under a sanitizer, which reports allocations without the function's name. */
+    static bool namesAllocationFunctions() noexcept;
 
     /** Called by the replaced functions: reports the call if the calling thread is real-time. */
     static void checkCall (const char* functionName) noexcept;

@@ -16,12 +16,27 @@ void keep (void* pointer)
     asm volatile ("" : : "g" (pointer) : "memory");
 }
 
+// Under a sanitizer the guard sees memory through the sanitizer's hooks, which name no
+// function and which ThreadSanitizer does not call for realloc or aligned allocations.
+enum class Kind { allocation, release, unhookedAllocation, named };
+
 struct ForbiddenCall
 {
-    const char* expectedName;
+    const char* name;
+    Kind kind;
     std::function<void()> setUp;     // outside the region
     std::function<void()> call;      // inside the region
     std::function<void()> tearDown;  // outside the region
+
+    bool isCaught() const { return kind != Kind::unhookedAllocation || RealtimeGuard::namesAllocationFunctions(); }
+
+    const char* expectedName() const
+    {
+        if (kind == Kind::named || RealtimeGuard::namesAllocationFunctions())
+            return name;
+
+        return kind == Kind::allocation ? "allocation" : "release";
+    }
 };
 
 void* pending = nullptr;
@@ -39,25 +54,25 @@ void closeDevNull() { ::close (fd); }
 const std::vector<ForbiddenCall>& forbiddenCalls()
 {
     static const std::vector<ForbiddenCall> calls {
-        { "malloc", nothing, [] { pending = std::malloc (24); keep (pending); }, freePending },
-        { "calloc", nothing, [] { pending = std::calloc (3, 8); keep (pending); }, freePending },
-        { "realloc", [] { pending = std::malloc (8); }, [] { pending = std::realloc (pending, 4096); keep (pending); }, freePending },
-        { "aligned_alloc", nothing, [] { pending = std::aligned_alloc (64, 128); keep (pending); }, freePending },
-        { "posix_memalign", nothing, [] { if (posix_memalign (&pending, 32, 64) != 0) pending = nullptr; keep (pending); }, freePending },
-        { "free", [] { pending = std::malloc (24); keep (pending); }, [] { std::free (pending); }, nothing },
-        { "operator new", nothing, [] { pending = new int (3); keep (pending); }, deletePending },
-        { "operator new[]", nothing, [] { pending = new float[16]; keep (pending); }, [] { delete[] static_cast<float*> (pending); } },
-        { "operator new", nothing, [] { pending = new (std::align_val_t (64)) double; keep (pending); },
+        { "malloc", Kind::allocation, nothing, [] { pending = std::malloc (24); keep (pending); }, freePending },
+        { "calloc", Kind::allocation, nothing, [] { pending = std::calloc (3, 8); keep (pending); }, freePending },
+        { "realloc", Kind::unhookedAllocation, [] { pending = std::malloc (8); }, [] { pending = std::realloc (pending, 4096); keep (pending); }, freePending },
+        { "aligned_alloc", Kind::unhookedAllocation, nothing, [] { pending = std::aligned_alloc (64, 128); keep (pending); }, freePending },
+        { "posix_memalign", Kind::unhookedAllocation, nothing, [] { if (posix_memalign (&pending, 32, 64) != 0) pending = nullptr; keep (pending); }, freePending },
+        { "free", Kind::release, [] { pending = std::malloc (24); keep (pending); }, [] { std::free (pending); }, nothing },
+        { "operator new", Kind::allocation, nothing, [] { pending = new int (3); keep (pending); }, deletePending },
+        { "operator new[]", Kind::allocation, nothing, [] { pending = new float[16]; keep (pending); }, [] { delete[] static_cast<float*> (pending); } },
+        { "operator new", Kind::allocation, nothing, [] { pending = new (std::align_val_t (64)) double; keep (pending); },
           [] { ::operator delete (pending, std::align_val_t (64)); } },
-        { "operator delete", [] { pending = new int (3); keep (pending); }, deletePending, nothing },
-        { "pthread_mutex_lock", nothing, [] { mutex.lock(); mutex.unlock(); }, nothing },
-        { "pthread_mutex_lock", nothing, [] { const juce::ScopedLock lock (criticalSection); }, nothing },
-        { "usleep", nothing, [] { ::usleep (1); }, nothing },
-        { "nanosleep", nothing, [] { juce::Thread::sleep (1); }, nothing },
-        { "open", nothing, openDevNull, closeDevNull },
-        { "write", openDevNull, [] { const char byte = 0; if (::write (fd, &byte, 1) < 0) FAIL(); }, closeDevNull },
-        { "read", openDevNull, [] { char byte; if (::read (fd, &byte, 1) < 0) FAIL(); }, closeDevNull },
-        { "close", openDevNull, closeDevNull, nothing },
+        { "operator delete", Kind::release, [] { pending = new int (3); keep (pending); }, deletePending, nothing },
+        { "pthread_mutex_lock", Kind::named, nothing, [] { mutex.lock(); mutex.unlock(); }, nothing },
+        { "pthread_mutex_lock", Kind::named, nothing, [] { const juce::ScopedLock lock (criticalSection); }, nothing },
+        { "usleep", Kind::named, nothing, [] { ::usleep (1); }, nothing },
+        { "nanosleep", Kind::named, nothing, [] { juce::Thread::sleep (1); }, nothing },
+        { "open", Kind::named, nothing, openDevNull, closeDevNull },
+        { "write", Kind::named, openDevNull, [] { const char byte = 0; if (::write (fd, &byte, 1) < 0) FAIL(); }, closeDevNull },
+        { "read", Kind::named, openDevNull, [] { char byte; if (::read (fd, &byte, 1) < 0) FAIL(); }, closeDevNull },
+        { "close", Kind::named, openDevNull, closeDevNull, nothing },
     };
     return calls;
 }
@@ -74,6 +89,9 @@ TEST_F (RealtimeGuardTest, EachForbiddenCallInsideARegionIsCaughtByName)
 {
     for (const auto& forbidden : forbiddenCalls())
     {
+        if (! forbidden.isCaught())
+            continue;
+
         RealtimeGuard::resetViolations();
         forbidden.setUp();
         {
@@ -82,8 +100,8 @@ TEST_F (RealtimeGuardTest, EachForbiddenCallInsideARegionIsCaughtByName)
         }
         forbidden.tearDown();
 
-        EXPECT_GE (RealtimeGuard::getViolationCount(), 1) << forbidden.expectedName;
-        EXPECT_STREQ (RealtimeGuard::getLastViolation(), forbidden.expectedName);
+        EXPECT_GE (RealtimeGuard::getViolationCount(), 1) << forbidden.name;
+        EXPECT_STREQ (RealtimeGuard::getFirstViolation(), forbidden.expectedName());
     }
 }
 
@@ -96,7 +114,7 @@ TEST_F (RealtimeGuardTest, TheSameCallsOutsideARegionPass)
         forbidden.tearDown();
     }
 
-    EXPECT_EQ (RealtimeGuard::getViolationCount(), 0) << RealtimeGuard::getLastViolation();
+    EXPECT_EQ (RealtimeGuard::getViolationCount(), 0) << RealtimeGuard::getFirstViolation();
 }
 
 TEST_F (RealtimeGuardTest, ConditionWaitWithTimeoutIsCaught)
@@ -108,7 +126,7 @@ TEST_F (RealtimeGuardTest, ConditionWaitWithTimeoutIsCaught)
     }
 
     EXPECT_GE (RealtimeGuard::getViolationCount(), 1);
-    EXPECT_STREQ (RealtimeGuard::getLastViolation(), "pthread_cond_clockwait");
+    EXPECT_STREQ (RealtimeGuard::getFirstViolation(), "pthread_cond_clockwait");
 }
 
 TEST_F (RealtimeGuardTest, RegionsNestAndBelongToOneThread)
@@ -153,5 +171,5 @@ TEST (RealtimeGuardDeathTest, AbortModePrintsTheStackOfTheCall)
             RealtimeGuard::Scope realtime;
             keep (new juce::String ("allocates"));
         },
-        "Real-time violation: operator new\\(\\) called on a real-time thread\\. Stack:.*tarvok_rt_tests");
+        "Real-time violation: (operator new|allocation) on a real-time thread\\. Stack:.*tarvok_rt_tests");
 }

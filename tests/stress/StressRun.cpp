@@ -70,8 +70,8 @@ bool StressRun::run()
         helper.join();
 
     if (RealtimeGuard::getViolationCount() > 0)
-        fail (juce::String (RealtimeGuard::getViolationCount()) + " forbidden calls on the audio thread, the last "
-              + RealtimeGuard::getLastViolation() + " (stacks above)");
+        fail (juce::String (RealtimeGuard::getViolationCount()) + " forbidden calls on the audio thread, the first "
+              + RealtimeGuard::getFirstViolation() + " (stacks above)");
 
     std::cout << "Blocks " << blocks.load() << " (bypassed " << bypassedBlocks.load() << ", clip-bounded "
               << boundedBlocks.load() << ", highest bounded peak " << closestToBound << " of the bound), layout changes "
@@ -111,7 +111,7 @@ void StressRun::driveAudio()
         if (random.nextInt (300) == 0)
             prepareRandomLayout (random);
 
-        if (! inBoundedPhase (phase.load()) && random.nextInt (100) == 0)
+        if (restoresBetweenBlocks (phase.load()) && random.nextInt (100) == 0)
         {
             const auto& state = statePool[(size_t) random.nextInt ((int) statePool.size())];
             processor.setStateInformation (state.getData(), (int) state.getSize());
@@ -172,7 +172,7 @@ void StressRun::restoreStates()
 
     while (! finished.load())
     {
-        if (! inBoundedPhase (acknowledgePhase (helperIndex)))
+        if (restoresFromStateThread (acknowledgePhase (helperIndex)))
         {
             if (random.nextBool())
             {

@@ -35,7 +35,11 @@ private:
     void automate (int threadIndex);
     void restoreStates();
 
-    static bool inBoundedPhase (int phaseNumber) noexcept { return (phaseNumber & 1) != 0; }
+    // Phases cycle in fours: restores from the state thread, clip-bounded, restores between
+    // blocks, clip-bounded. Hosts never restore state from two threads at once.
+    static bool inBoundedPhase (int phaseNumber) noexcept         { return phaseNumber % 2 == 1; }
+    static bool restoresFromStateThread (int phaseNumber) noexcept { return phaseNumber % 4 == 0; }
+    static bool restoresBetweenBlocks (int phaseNumber) noexcept   { return phaseNumber % 4 == 2; }
     int acknowledgePhase (int helperIndex) noexcept;
     void enterNextPhase (juce::Random& random);
     void setParameter (const char* id, float plainValue);

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Runs the test programs under the sanitizers, built with clang at -O1 in their own trees:
+#   asan  every tarvok_*_tests program under AddressSanitizer + UndefinedBehaviorSanitizer
+#         (build-asan, which also holds the fuzzer), then a short fuzz run of the state block
+#   tsan  the real-time tests and a short stress run under ThreadSanitizer (build-tsan)
+#   all   both (the default)
+# Only the library, the test programs and what they need are built, never the plug-in
+# wrappers; the host tests load those wrappers and run in the main build only.
+# Known reports from JUCE and system libraries are suppressed in tests/sanitizers/, each
+# entry with its reason. Environment: TARVOK_JOBS (parallel jobs), TARVOK_STRESS_SECONDS.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+mode="${1:-all}"
+case "$mode" in
+    asan|tsan|all) ;;
+    *) echo "Usage: $0 [asan|tsan|all]" >&2; exit 2 ;;
+esac
+
+suppressions="$repo_root/tests/sanitizers"
+stress_seconds="${TARVOK_STRESS_SECONDS:-10}"
+symbolizer="$(command -v llvm-symbolizer || command -v llvm-symbolizer-14 || true)"
+export CCACHE_BASEDIR="$repo_root"
+
+# Configures a sanitizer tree; the remaining arguments are extra cache settings.
+configure() {
+    local dir="$1" sanitizers="$2"
+    shift 2
+    mkdir -p "$dir"
+    CC=clang CXX=clang++ cmake -S "$repo_root" -B "$dir" -G Ninja \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG" \
+        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG" \
+        -DTARVOK_SANITIZE="$sanitizers" \
+        -DTARVOK_BUILD_BENCH=OFF \
+        "$@" > "$dir/configure.log" || { cat "$dir/configure.log"; return 1; }
+}
+
+# The gtest programs of a configured tree, except the host tests (see above).
+test_programs() {
+    ninja -C "$1" -t targets all | sed -n 's/^\(tarvok_[A-Za-z0-9_]*_tests\): .*/\1/p' \
+        | grep -vx tarvok_host_tests | sort -u
+}
+
+# Runs the ctest entries of the named programs under a virtual display.
+run_ctest() {
+    local dir="$1"
+    shift
+    local pattern
+    pattern="^($(IFS='|'; echo "$*"))\$"
+    (cd "$dir" && xvfb-run -a -s "-screen 0 1920x1200x24" \
+        ctest --output-on-failure --parallel "$jobs" --timeout 900 -R "$pattern")
+}
+
+run_asan() {
+    local dir="$repo_root/build-asan"
+    echo "== AddressSanitizer + UndefinedBehaviorSanitizer: $dir"
+    configure "$dir" address,undefined -DTARVOK_BUILD_FUZZ=ON || return 1
+
+    # A program that fails to build must not hide what the others find: build all that
+    # can be built, run those, and fail at the end.
+    local programs built=() build_status=0
+    mapfile -t programs < <(test_programs "$dir")
+    cmake --build "$dir" --parallel "$jobs" --target "${programs[@]}" -- -k 0 || build_status=$?
+    for program in "${programs[@]}"; do
+        if [ -n "$(find "$dir/tests" -name "$program" -type f -perm -u+x -print -quit)" ]; then
+            built+=("$program")
+        else
+            echo "!! $program did not build" >&2
+        fi
+    done
+
+    local run_status=0
+    ASAN_OPTIONS="detect_leaks=1:strict_init_order=1:check_initialization_order=1:detect_stack_use_after_return=1${symbolizer:+:external_symbolizer_path=$symbolizer}" \
+    LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0" \
+    UBSAN_OPTIONS="suppressions=$suppressions/ubsan.supp:print_stacktrace=1:halt_on_error=1" \
+        run_ctest "$dir" "${built[@]}" || run_status=$?
+
+    if [ -x "$repo_root/scripts/fuzz-state.sh" ]; then
+        "$repo_root/scripts/fuzz-state.sh" "$dir" 60 || run_status=$?
+    fi
+
+    [ "$build_status" -eq 0 ] && [ "$run_status" -eq 0 ]
+}
+
+run_tsan() {
+    local dir="$repo_root/build-tsan"
+    echo "== ThreadSanitizer: $dir"
+    configure "$dir" thread || return 1
+
+    cmake --build "$dir" --parallel "$jobs" --target tarvok_rt_tests tarvok_stress || return 1
+    export TSAN_OPTIONS="suppressions=$suppressions/tsan.supp:halt_on_error=0:second_deadlock_stack=1${symbolizer:+:external_symbolizer_path=$symbolizer}"
+
+    local status=0
+    run_ctest "$dir" tarvok_rt_tests || status=$?
+    (cd "$dir" && xvfb-run -a -s "-screen 0 1920x1200x24" tests/stress/tarvok_stress "$stress_seconds") || status=$?
+    return "$status"
+}
+
+# Both runs go ahead even when the first one fails; the exit status reports either failure.
+status=0
+case "$mode" in
+    asan) run_asan || status=$? ;;
+    tsan) run_tsan || status=$? ;;
+    all)  run_asan || status=$?; run_tsan || status=$? ;;
+esac
+exit "$status"
