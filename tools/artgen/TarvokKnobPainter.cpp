@@ -42,13 +42,15 @@ juce::Image TarvokKnobPainter::renderLayer (const std::function<void (juce::Grap
 
 void TarvokKnobPainter::paintShadow (juce::Graphics& g) const
 {
+    // Only the rim of the shadow shows past the skirt, so the gradient spends its stops there.
     auto r = geometry.bodyRadius;
-    auto offset = centre.translated (0.0f, r * 0.06f);
-    juce::ColourGradient shadow (juce::Colours::black.withAlpha (0.75f), offset,
-                                 juce::Colours::transparentBlack, offset.translated (r * 1.16f, 0.0f), true);
-    shadow.addColour (0.80, juce::Colours::black.withAlpha (0.6f));
+    auto reach = r * 1.12f;
+    auto offset = centre.translated (0.0f, r * 0.05f);
+    juce::ColourGradient shadow (juce::Colours::black.withAlpha (0.7f), offset,
+                                 juce::Colours::transparentBlack, offset.translated (reach, 0.0f), true);
+    shadow.addColour (r * 0.98f / reach, juce::Colours::black.withAlpha (0.7f));
     g.setGradientFill (shadow);
-    g.fillEllipse (juce::Rectangle<float> (r * 2.32f, r * 2.32f).withCentre (offset));
+    g.fillEllipse (juce::Rectangle<float> (reach * 2.0f, reach * 2.0f).withCentre (offset));
 }
 
 juce::Path TarvokKnobPainter::arcPath (float fromAngle, float toAngle) const

@@ -74,17 +74,25 @@ float TarvokLavaPainter::heatAt (float x, float y, float intensity)
         auto by = blob.y + blob.driftY * std::cos (blob.phase + intensity * 1.7f);
         auto size = blob.size * (0.62f + 0.3f * intensity);
         auto dx = x - bx, dy = y - by;
-        field += size * size / (dx * dx + dy * dy + 0.002f);
+        // A softened kernel: blob centres do not peak into bright spots.
+        field += size * size / (dx * dx + dy * dy + size * size * 0.3f);
     }
 
-    // Blobs have a firm skin and a hotter core; the melt around them glows faintly and a slow
-    // crust pattern keeps the dark parts from looking flat.
-    auto skin = smoothStep (0.9f, 1.1f, field);
-    auto core = std::sqrt (juce::jlimit (0.0f, 1.0f, (field - 1.0f) / 7.0f));
-    auto halo = smoothStep (0.25f, 1.0f, field);
-    auto crust = smoothNoise (x * 3.5f + intensity * 0.6f, y * 3.5f - intensity * 0.4f);
+    // Heat rises over the blobs. Elsewhere the melt has cooled to a crust broken into plates, and
+    // the cracks between plates glow; with more heat the cracks widen until the crust melts away.
+    auto heat = smoothStep (0.2f, 2.0f, field);
+    auto drift = intensity * 0.35f;
+    auto u = x * 0.83f - y * 0.56f, v = x * 0.56f + y * 0.83f;
+    auto plates = smoothNoise (x * 3.2f + 11.0f + drift, y * 3.2f + 5.0f - drift)
+                + 0.5f * smoothNoise (u * 7.1f - drift, v * 7.1f + 2.0f);
+    auto ridge = 1.0f - std::abs (plates - 0.75f) / 0.75f;
+    auto crackWidth = 0.07f + 0.12f * intensity + 0.18f * heat * intensity;
+    auto crack = smoothStep (1.0f - crackWidth, 1.0f - crackWidth * 0.3f, ridge);
+    auto molten = juce::jmax (crack, smoothStep (0.55f, 1.0f, heat * (0.6f + 0.6f * intensity)));
 
-    return juce::jlimit (0.0f, 1.0f, 0.06f + 0.16f * halo + 0.08f * crust + skin * (0.36f + 0.3f * core + 0.12f * crust));
+    auto core = smoothStep (1.0f, 3.5f, field);
+
+    return juce::jlimit (0.0f, 1.0f, 0.04f + 0.05f * plates + 0.12f * heat + molten * (0.32f + 0.26f * heat + 0.3f * core));
 }
 
 juce::Colour TarvokLavaPainter::glowColour (float level)
