@@ -34,6 +34,9 @@ void TarvokRatioReporter::printRatioTable (std::ostream& out) const
 {
     constexpr int settingWidth = 24, cellWidth = 22;
 
+    if (referenceByBlockSize.empty())
+        return;
+
     const auto cell = [&out] (double nsPerFrame, double ratio)
     {
         out << std::setw (cellWidth - 13) << std::setprecision (2) << nsPerFrame << " ns "
