@@ -63,7 +63,7 @@ namespace TarvokArtLayout
         int numGrips;
     };
 
-    const KnobGeometry bigKnobGeometry { bigKnobSize, 138.0f, 166.0f, 11.0f, 178.0f, 188.0f, 48 };
+    const KnobGeometry bigKnobGeometry { bigKnobSize, 138.0f, 166.0f, 11.0f, 178.0f, 188.0f, 36 };
     const KnobGeometry smallKnobGeometry { smallKnobSize, 64.0f, 80.0f, 6.0f, 87.0f, 93.0f, 32 };
 
     // The molten window: content radius inside the lava frame and the bezel the panel draws around it.

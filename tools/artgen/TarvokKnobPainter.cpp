@@ -77,10 +77,8 @@ void TarvokKnobPainter::paintArc (juce::Graphics& g, float value) const
 
     auto lit = arcPath (TarvokArtLayout::sweepStart, TarvokArtLayout::angleForValue (value));
 
-    g.setColour (TarvokArtColours::accent.withAlpha (0.3f));
-    g.strokePath (lit, juce::PathStrokeType (w * 1.9f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     g.setColour (TarvokArtColours::accent);
-    g.strokePath (lit, juce::PathStrokeType (w * 0.8f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.strokePath (lit, juce::PathStrokeType (w * 0.9f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 
 void TarvokKnobPainter::paintSkirt (juce::Graphics& g, float angle) const
