@@ -271,7 +271,10 @@ void QuelmoraTarvokVeskAudioProcessorEditor::readSettings()
             break;
 
         case ReadResult::unreadable:
-            break; // left as it is; closing the editor writes a valid file again
+            // No size is chosen and the file is left alone until closing writes a valid one;
+            // hosts still need a window that is not empty.
+            setSize (designWidth * 42 / 100, designHeight * 42 / 100);
+            break;
 
         case ReadResult::loaded:
         {

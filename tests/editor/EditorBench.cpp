@@ -36,6 +36,13 @@ void paintWhole (juce::Component& component)
     component.paintEntireComponent (g, true);
 }
 
+/** Closes the window the way a host does: the processor hears of it first. */
+void closeWindow (juce::AudioProcessor& processor, std::unique_ptr<juce::AudioProcessorEditor>& holder)
+{
+    processor.editorBeingDeleted (holder.get());
+    holder.reset();
+}
+
 /** Construction and the first full paint of a new window, in milliseconds. */
 std::pair<double, double> openWindow (QuelmoraTarvokVeskAudioProcessor& processor,
                                       std::unique_ptr<juce::AudioProcessorEditor>& holder)
@@ -109,7 +116,7 @@ int main (int argc, char** argv)
 
     const auto residentBefore = residentMegabytes();
     const auto first = openWindow (processor, holder);
-    holder.reset();
+    closeWindow (processor, holder);
     const auto second = openWindow (processor, holder);
 
     std::cout << "first opening:  construction " << juce::String (first.first, 1) << " ms, to first paint "
@@ -127,7 +134,7 @@ int main (int argc, char** argv)
                   << juce::String (averageRepaintMilliseconds (editor, 20), 2) << " ms" << std::endl;
     }
 
-    holder.reset();
+    closeWindow (processor, holder);
 
     if (argc > 1)
         measureStandalone (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]), scratch);

@@ -77,7 +77,13 @@ protected:
         return *created;
     }
 
-    void closeEditor() { editorHolder.reset(); }
+    /** Closes the window the way a host does: the processor hears of it first. */
+    void closeEditor()
+    {
+        if (editorHolder != nullptr)
+            processor.editorBeingDeleted (editorHolder.get());
+        editorHolder.reset();
+    }
 
     Editor& editor() { return *dynamic_cast<Editor*> (editorHolder.get()); }
 

@@ -54,6 +54,7 @@ void shoot (const juce::File& folder, int sizeId, const juce::String& sizeName, 
     const auto file = folder.getChildFile (sizeName + (loud ? "-loud" : "-silent") + ".png");
     writePng (editor.createComponentSnapshot (editor.getLocalBounds()), file);
     std::cout << file.getFullPathName() << " " << editor.getWidth() << "x" << editor.getHeight() << std::endl;
+    processor.editorBeingDeleted (&editor);
 }
 }
 

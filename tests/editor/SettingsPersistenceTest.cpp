@@ -90,6 +90,8 @@ TEST_F (SettingsPersistence, AFileThatIsNotXmlAppliesNoSizeAndIsReplacedByValidX
     auto& e = openEditor();
     EXPECT_FLOAT_EQ (e.uiScale, -1.0f);
     EXPECT_EQ (e.guiSizeBox.getSelectedId(), 0);
+    EXPECT_FALSE (e.settings.getChildWithName ("gui").isValid());
+    EXPECT_FALSE (e.getBounds().isEmpty());
     closeEditor();
 
     auto xml = juce::XmlDocument::parse (settingsFile());
