@@ -87,6 +87,16 @@ namespace
         }
     }
 
+    // Whatever was restored, the processor's own save must restore to itself and save the same.
+    void checkSaveRestoresItself (QuelmoraTarvokVeskAudioProcessor& processor, const juce::MemoryBlock& saved)
+    {
+        processor.setStateInformation (saved.getData(), (int) saved.getSize());
+
+        juce::MemoryBlock savedAgain;
+        processor.getStateInformation (savedAgain);
+        require (savedAgain == saved);
+    }
+
     void checkProcessedBlock (juce::AudioProcessor& processor)
     {
         juce::AudioBuffer<float> buffer (2, blockSize);
@@ -130,6 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     juce::MemoryBlock saved;
     processor.getStateInformation (saved);
     checkSavedBlock (processor, saved);
+    checkSaveRestoresItself (processor, saved);
     checkParameters (processor);
     checkProcessedBlock (processor);
     return 0;
