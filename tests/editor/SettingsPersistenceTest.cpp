@@ -150,3 +150,19 @@ TEST_F (SettingsPersistence, AReadOnlyFileIsReplacedWholeOrKept)
     const auto size = storedSize();
     EXPECT_TRUE (size == juce::var (1) || size == juce::var (3)) << size.toString();
 }
+
+TEST_F (SettingsPersistence, TheFileLivesInTheUsersConfigFolderUnderMakerAndProduct)
+{
+    EXPECT_EQ (settingsFile(), configRoot.getChildFile ("Quelmora").getChildFile ("Quelmora Tarvok Vesk").getChildFile ("plugin.settings"));
+
+    // An unset or relative XDG_CONFIG_HOME means ~/.config, as the XDG rules say.
+    const auto defaultFile = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+                                 .getChildFile (".config/Quelmora/Quelmora Tarvok Vesk/plugin.settings");
+    for (const char* value : { "", "relative/folder" })
+    {
+        setenv ("XDG_CONFIG_HOME", value, 1);
+        EXPECT_EQ (settingsFile(), defaultFile) << value;
+    }
+    unsetenv ("XDG_CONFIG_HOME");
+    EXPECT_EQ (settingsFile(), defaultFile);
+}
