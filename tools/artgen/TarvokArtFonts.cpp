@@ -20,7 +20,7 @@ juce::Font TarvokArtFonts::bold (float height)
 }
 
 void TarvokArtFonts::drawSpaced (juce::Graphics& g, const juce::String& text, juce::Point<float> centre,
-                                 float height, float spacing)
+                                 float height, float spacing, float widthScale)
 {
     auto font = bold (height).withExtraKerningFactor (spacing);
     juce::GlyphArrangement glyphs;
@@ -29,7 +29,7 @@ void TarvokArtFonts::drawSpaced (juce::Graphics& g, const juce::String& text, ju
     // Centre on the ink, not the advance, so trailing letter spacing does not shift the word.
     auto ink = glyphs.getBoundingBox (0, -1, false);
     glyphs.moveRangeOfGlyphs (0, -1, centre.x - ink.getCentreX(), centre.y - ink.getCentreY());
-    glyphs.draw (g);
+    glyphs.draw (g, juce::AffineTransform::scale (widthScale, 1.0f, centre.x, centre.y));
 }
 
 void TarvokArtFonts::drawEngraved (juce::Graphics& g, const juce::String& text, juce::Point<float> centre,

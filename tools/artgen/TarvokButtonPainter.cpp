@@ -132,21 +132,19 @@ juce::Image TarvokButtonPainter::createSizeButton (bool pressed) const
 
 juce::Path TarvokButtonPainter::gear (juce::Point<float> centre, float radius)
 {
-    juce::Path teeth;
+    juce::Path wheel;
     constexpr int numTeeth = 8;
 
     for (int i = 0; i < numTeeth; ++i)
     {
         juce::Path tooth;
         tooth.addRoundedRectangle (-radius * 0.2f, -radius, radius * 0.4f, radius * 0.5f, 1.0f);
-        teeth.addPath (tooth, juce::AffineTransform::rotation (juce::MathConstants<float>::twoPi * (float) i / numTeeth));
+        wheel.addPath (tooth, juce::AffineTransform::rotation (juce::MathConstants<float>::twoPi * (float) i / numTeeth));
     }
 
-    teeth.addEllipse (-radius * 0.72f, -radius * 0.72f, radius * 1.44f, radius * 1.44f);
-    teeth.addEllipse (-radius * 0.3f, -radius * 0.3f, radius * 0.6f, radius * 0.6f);
-    teeth.setUsingNonZeroWinding (false);
-    teeth.applyTransform (juce::AffineTransform::translation (centre));
-    return teeth;
+    wheel.addEllipse (-radius * 0.72f, -radius * 0.72f, radius * 1.44f, radius * 1.44f);
+    wheel.applyTransform (juce::AffineTransform::translation (centre));
+    return wheel;
 }
 
 juce::Image TarvokButtonPainter::createSettingsButton (bool pressed) const
@@ -156,8 +154,18 @@ juce::Image TarvokButtonPainter::createSettingsButton (bool pressed) const
     auto area = image.getBounds().toFloat();
     paintPlate (g, area, pressed);
 
+    auto centre = area.getCentre().translated (0.0f, pressed ? 1.0f : 0.0f);
+    constexpr float radius = 13.0f;
+
+    // The hub hole is cut out of the clip, so the plate shows through it.
+    juce::Path outsideHub;
+    outsideHub.addRectangle (area);
+    outsideHub.addEllipse (juce::Rectangle<float> (radius * 0.6f, radius * 0.6f).withCentre (centre));
+    outsideHub.setUsingNonZeroWinding (false);
+    g.reduceClipRegion (outsideHub);
+
     g.setColour (symbolColour (pressed));
-    g.fillPath (gear (area.getCentre().translated (0.0f, pressed ? 1.0f : 0.0f), 13.0f));
+    g.fillPath (gear (centre, radius));
     return image;
 }
 
@@ -196,8 +204,8 @@ juce::Image TarvokButtonPainter::createProductLogo (bool pressed) const
 
     auto centre = area.getCentre().translated (0.0f, pressed ? 1.0f : 0.0f);
     g.setColour (juce::Colours::black.withAlpha (0.8f));
-    TarvokArtFonts::drawSpaced (g, "TARVOK VESK", centre.translated (0.0f, 1.5f), 16.0f, 0.08f);
+    TarvokArtFonts::drawSpaced (g, "TARVOK VESK", centre.translated (0.0f, 1.5f), 19.0f, 0.04f, 0.84f);
     g.setColour (pressed ? TarvokArtColours::accentHot : TarvokArtColours::accent);
-    TarvokArtFonts::drawSpaced (g, "TARVOK VESK", centre, 16.0f, 0.08f);
+    TarvokArtFonts::drawSpaced (g, "TARVOK VESK", centre, 19.0f, 0.04f, 0.84f);
     return image;
 }
