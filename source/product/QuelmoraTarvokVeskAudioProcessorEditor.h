@@ -28,9 +28,6 @@ public:
     /** Where every editor of this product keeps its window size. */
     static juce::File getSettingsFile();
 
-    /** The help line's text for a hovered control; empty for components without help. */
-    juce::String getHelpText (const juce::Component* component) const;
-
     const std::string bigKnobImageName { "BIG_KNOB_RES" };
     const std::string smallKnobImageName { "SMALL_KNOB_RES" };
     const std::string switchImageName { "SWITCH_FILMSTRIP" };
@@ -61,6 +58,9 @@ public:
     std::unique_ptr<juce::VRXSimpleImageButton::ButtonAttachment> punchBypassAttachment, clipBypassAttachment;
 
 private:
+    /** The help line's text for a hovered control; empty for components without help. */
+    juce::String getHelpText (const juce::Component* component) const;
+
     void initializeComponents();
     void addGuiSizes();
     void buildSettingsMenu();
