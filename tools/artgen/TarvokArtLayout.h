@@ -74,6 +74,7 @@ namespace TarvokArtLayout
     const juce::Point<float> lampCentre { 98.5f, 98.0f };
     constexpr float lampRadius = 30.0f;
 
-    // The meter's glass well inside its frame.
+    // The meter's glass well inside its frame, and the ladder of segments inside the well.
     const juce::Rectangle<float> meterWell { 30.0f, 72.0f, 79.0f, 618.0f };
+    const juce::Rectangle<float> meterLadder = meterWell.reduced (10.0f, 12.0f);
 }

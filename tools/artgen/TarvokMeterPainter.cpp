@@ -30,7 +30,7 @@ void TarvokMeterPainter::paintFrame (juce::Graphics& g, float value) const
     g.setColour (TarvokArtColours::meterGlass);
     g.fillRoundedRectangle (well, 8.0f);
 
-    auto ladder = well.reduced (10.0f, 12.0f);
+    auto ladder = TarvokArtLayout::meterLadder;
     auto pitch = ladder.getHeight() / (float) numSegments;
     auto litSegments = value * (float) numSegments;
 

@@ -65,6 +65,8 @@ juce::Image TarvokPanelPainter::createBackground() const
     paintModeSwitchLabels (g);
     paintMeterWell (g, inputMeter, "IN");
     paintMeterWell (g, outputMeter, "OUT");
+    paintMeterScale (g, inputMeter, true);
+    paintMeterScale (g, outputMeter, false);
     paintHelpStrip (g);
 
     paintScrew (g, { 26.0f, 26.0f }, 0.4f);
@@ -182,6 +184,27 @@ void TarvokPanelPainter::paintMeterWell (juce::Graphics& g, juce::Point<int> met
 
     TarvokArtFonts::drawEngraved (g, label, { well.getCentreX(), bezel.getBottom() + 30.0f }, 24.0f, 0.16f,
                                   TarvokArtColours::engraving);
+}
+
+void TarvokPanelPainter::paintMeterScale (juce::Graphics& g, juce::Point<int> meterOrigin, bool onRight)
+{
+    // Where the window's meter scale puts these levels, from 0 at the bottom to 1 at the top.
+    struct Mark { const char* text; float position; };
+    const Mark marks[] = { { "0", 1.0f }, { "-5", 0.9f }, { "-10", 0.8f }, { "-20", 0.6f }, { "-30", 0.4f }, { "-40", 0.2f } };
+
+    auto ladder = meterLadder.translated ((float) meterOrigin.x, (float) meterOrigin.y);
+    auto bezelEdge = onRight ? ladder.getRight() + 17.0f : ladder.getX() - 17.0f;
+    auto side = onRight ? 1.0f : -1.0f;
+
+    for (const auto& mark : marks)
+    {
+        auto y = ladder.getBottom() - mark.position * ladder.getHeight();
+        g.setColour (TarvokArtColours::engravingDim);
+        g.fillRect (juce::Rectangle<float> (6.0f, 2.0f).withCentre ({ bezelEdge + side * 7.0f, y }));
+        auto halfWidth = TarvokArtFonts::bold (17.0f).getStringWidthFloat (mark.text) * 0.5f;
+        TarvokArtFonts::drawEngraved (g, mark.text, { bezelEdge + side * (14.0f + halfWidth), y }, 17.0f, 0.0f,
+                                      TarvokArtColours::engravingDim);
+    }
 }
 
 void TarvokPanelPainter::paintSocket (juce::Graphics& g, juce::Point<float> centre, float radius)

@@ -19,6 +19,7 @@ private:
     static void paintKnobWell (juce::Graphics& g, juce::Point<float> centre, const TarvokArtLayout::KnobGeometry& geometry);
     static void paintLavaBezel (juce::Graphics& g);
     static void paintMeterWell (juce::Graphics& g, juce::Point<int> meterOrigin, const juce::String& label);
+    static void paintMeterScale (juce::Graphics& g, juce::Point<int> meterOrigin, bool onRight);
     static void paintSocket (juce::Graphics& g, juce::Point<float> centre, float radius);
     static void paintModeSwitchLabels (juce::Graphics& g);
     static void paintHelpStrip (juce::Graphics& g);
