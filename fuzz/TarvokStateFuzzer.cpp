@@ -87,14 +87,37 @@ namespace
         }
     }
 
-    // Whatever was restored, the processor's own save must restore to itself and save the same.
+    struct Snapshot
+    {
+        std::vector<float> parameterValues;
+        int lastGuiView, inputMode;
+        bool presetChanged;
+
+        bool operator== (const Snapshot& other) const
+        {
+            return parameterValues == other.parameterValues && lastGuiView == other.lastGuiView
+                && inputMode == other.inputMode && presetChanged == other.presetChanged;
+        }
+    };
+
+    Snapshot snapshotOf (QuelmoraTarvokVeskAudioProcessor& processor)
+    {
+        Snapshot snapshot { {}, processor.lastGuiView, processor.inputMode, processor.presetChanged };
+
+        for (auto* parameter : processor.getParameters())
+            snapshot.parameterValues.push_back (parameter->getValue());
+
+        return snapshot;
+    }
+
+    // Whatever was restored, restoring the processor's own save brings back the same state.
+    // (The bytes of a second save may differ: JUCE fills in PARAM nodes that a damaged
+    // block left without a value, which changes nothing the processor holds.)
     void checkSaveRestoresItself (QuelmoraTarvokVeskAudioProcessor& processor, const juce::MemoryBlock& saved)
     {
+        const auto before = snapshotOf (processor);
         processor.setStateInformation (saved.getData(), (int) saved.getSize());
-
-        juce::MemoryBlock savedAgain;
-        processor.getStateInformation (savedAgain);
-        require (savedAgain == saved);
+        require (snapshotOf (processor) == before);
     }
 
     void checkProcessedBlock (juce::AudioProcessor& processor)
