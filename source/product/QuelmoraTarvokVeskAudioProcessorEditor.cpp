@@ -20,6 +20,10 @@ namespace
     }
 
     const juce::Colour helpTextColour { 116, 125, 129 };
+
+    // Once one window has met a driver that rasterises OpenGL in software, later windows do
+    // without it: JUCE's own renderer draws this window there at a fraction of the cost.
+    std::atomic<bool> openGLIsSoftware { false };
 }
 
 QuelmoraTarvokVeskAudioProcessorEditor::QuelmoraTarvokVeskAudioProcessorEditor (QuelmoraTarvokVeskAudioProcessor& processorToUse,
@@ -93,8 +97,12 @@ void QuelmoraTarvokVeskAudioProcessorEditor::initializeComponents()
 
     // Frames are drawn only when a component repaints (at most once per 33 ms tick):
     // continuous repainting would redraw the window as fast as the driver allows.
-    openGLContext.setContinuousRepainting (false);
-    openGLContext.attachTo (*getTopLevelComponent());
+    if (! openGLIsSoftware.load())
+    {
+        openGLContext.setContinuousRepainting (false);
+        openGLContext.setRenderer (this);
+        openGLContext.attachTo (*getTopLevelComponent());
+    }
 
     manualFile = findManualFile (brand, tarvokProcessor.getName() + " Manual.pdf");
     readSettings();
@@ -403,8 +411,31 @@ void QuelmoraTarvokVeskAudioProcessorEditor::mouseExit (const juce::MouseEvent&)
     helpLabel.setText ({}, juce::dontSendNotification);
 }
 
+void QuelmoraTarvokVeskAudioProcessorEditor::newOpenGLContextCreated()
+{
+    const auto* name = reinterpret_cast<const char*> (juce::gl::glGetString (juce::gl::GL_RENDERER));
+    const juce::String renderer (name != nullptr ? name : "");
+
+    for (const auto* softwareRenderer : { "llvmpipe", "softpipe", "software", "GDI Generic" })
+    {
+        if (renderer.containsIgnoreCase (softwareRenderer))
+        {
+            openGLIsSoftware.store (true);
+            leavingOpenGL.store (true);
+        }
+    }
+}
+
+void QuelmoraTarvokVeskAudioProcessorEditor::leaveSoftwareOpenGL()
+{
+    if (leavingOpenGL.exchange (false))
+        openGLContext.detach();
+}
+
 void QuelmoraTarvokVeskAudioProcessorEditor::updateEditor()
 {
+    leaveSoftwareOpenGL();
+
     // The base's whole-window repaint is left out on purpose: every part that changes repaints
     // itself, and redrawing the full window 30 times a second costs several times more
     // (with a software OpenGL driver, well over a core).

@@ -9,7 +9,8 @@
     shown at one of three sizes.
 */
 class QuelmoraTarvokVeskAudioProcessorEditor : public juce::VRXAudioProcessorEditorBase,
-                                               public juce::AudioProcessorValueTreeState::Listener
+                                               public juce::AudioProcessorValueTreeState::Listener,
+                                               private juce::OpenGLRenderer
 {
 public:
     static constexpr int designWidth = 1786;
@@ -58,6 +59,15 @@ public:
     std::unique_ptr<juce::VRXSimpleImageButton::ButtonAttachment> punchBypassAttachment, clipBypassAttachment;
 
 private:
+    // Render thread: notes a driver that rasterises in software; the next tick then leaves
+    // OpenGL for JUCE's own renderer.
+    void newOpenGLContextCreated() override;
+    void renderOpenGL() override {}
+    void openGLContextClosing() override {}
+    void leaveSoftwareOpenGL();
+
+    std::atomic<bool> leavingOpenGL { false };
+
     /** The help line's text for a hovered control; empty for components without help. */
     juce::String getHelpText (const juce::Component* component) const;
 

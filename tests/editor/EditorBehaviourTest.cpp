@@ -237,3 +237,24 @@ TEST_F (EditorBehaviour, EditorVisibleFollowsTheWindowAndChangeMessagesStopWhenI
     EXPECT_EQ (processAndDeliver(), 0);
     processor.removeChangeListener (&listener);
 }
+
+TEST_F (EditorBehaviour, UnderSoftwareOpenGLTheWindowMovesToJucesOwnRendererAndLaterWindowsStayThere)
+{
+    auto& first = openEditor();
+
+    for (int i = 0; i < 100 && first.openGLContext.isAttached(); ++i)
+    {
+        pumpMessages (20); // lets the render thread create its context
+        tick();
+    }
+
+    if (first.openGLContext.isAttached())
+        GTEST_SKIP() << "this OpenGL driver draws in hardware";
+
+    closeEditor();
+    auto& second = openEditor();
+    EXPECT_FALSE (second.openGLContext.isAttached());
+
+    const auto picture = second.createComponentSnapshot (second.getLocalBounds());
+    EXPECT_NE (picture.getPixelAt (375, 60), juce::Colour (juce::Colours::black)); // the panel, not the bare window
+}
