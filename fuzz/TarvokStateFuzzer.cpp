@@ -1,7 +1,8 @@
 /*
     Feeds arbitrary bytes to the processor as a host state block, then checks that the
-    processor is still sound: its own save decodes back, every parameter holds a finite
-    value inside its range, and a block of audio comes out finite. Any violation traps,
+    processor is still sound: its own save decodes back and restores to the same state,
+    every parameter holds a finite value inside its range, and a block of audio comes out
+    finite. Any violation traps,
     which libFuzzer reports as a crash together with the input.
 */
 
@@ -111,8 +112,8 @@ namespace
     }
 
     // Whatever was restored, restoring the processor's own save brings back the same state.
-    // (The bytes of a second save may differ: JUCE fills in PARAM nodes that a damaged
-    // block left without a value, which changes nothing the processor holds.)
+    // The bytes of a second save may differ (a PARAM node that a damaged block left without
+    // a value gets one), so the state is compared rather than the blocks.
     void checkSaveRestoresItself (QuelmoraTarvokVeskAudioProcessor& processor, const juce::MemoryBlock& saved)
     {
         const auto before = snapshotOf (processor);
@@ -146,8 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    static auto* juce = new juce::ScopedJuceInitialiser_GUI();
-    juce::ignoreUnused (juce);
+    static auto* initialiser = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (initialiser);
     fuzzedProcessor();
     return 0;
 }
