@@ -6,8 +6,8 @@
 #   all   both (the default)
 # Only the library, the test programs and what they need are built, never the plug-in
 # wrappers; the host tests load those wrappers and run in the main build only.
-# Known reports from JUCE and system libraries are suppressed in tests/sanitizers/, each
-# entry with its reason. Environment: TARVOK_JOBS (parallel jobs), TARVOK_STRESS_SECONDS.
+# Known reports from JUCE and system libraries are suppressed in tests/sanitizers/<name>.supp
+# (lsan, tsan, ubsan: a file only where a report needs one), each entry with its reason. Environment: TARVOK_JOBS (parallel jobs), TARVOK_STRESS_SECONDS.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -18,6 +18,12 @@ case "$mode" in
 esac
 
 suppressions="$repo_root/tests/sanitizers"
+
+# ":suppressions=FILE" for a sanitizer's options when tests/sanitizers has a file for it.
+suppression_option() {
+    local file="$suppressions/$1.supp"
+    [ ! -f "$file" ] || echo ":suppressions=$file"
+}
 stress_seconds="${TARVOK_STRESS_SECONDS:-10}"
 symbolizer="$(command -v llvm-symbolizer || command -v llvm-symbolizer-14 || true)"
 export CCACHE_BASEDIR="$repo_root"
@@ -70,10 +76,16 @@ run_asan() {
         fi
     done
 
+    # Keeping Mesa's software driver loaded until the leak check lets its frames carry
+    # the driver's name, which lsan.supp matches; it would otherwise be unloaded first.
+    local mesa_driver=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
+    [ -f "$mesa_driver" ] || mesa_driver=""
+
     local run_status=0
+    LD_PRELOAD="$mesa_driver" \
     ASAN_OPTIONS="detect_leaks=1:strict_init_order=1:check_initialization_order=1:detect_stack_use_after_return=1${symbolizer:+:external_symbolizer_path=$symbolizer}" \
-    LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0" \
-    UBSAN_OPTIONS="suppressions=$suppressions/ubsan.supp:print_stacktrace=1:halt_on_error=1" \
+    LSAN_OPTIONS="print_suppressions=0$(suppression_option lsan)" \
+    UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1$(suppression_option ubsan)" \
         run_ctest "$dir" "${built[@]}" || run_status=$?
 
     if [ -x "$repo_root/scripts/fuzz-state.sh" ]; then
@@ -89,7 +101,7 @@ run_tsan() {
     configure "$dir" thread || return 1
 
     cmake --build "$dir" --parallel "$jobs" --target tarvok_rt_tests tarvok_stress || return 1
-    export TSAN_OPTIONS="suppressions=$suppressions/tsan.supp:halt_on_error=0:second_deadlock_stack=1${symbolizer:+:external_symbolizer_path=$symbolizer}"
+    export TSAN_OPTIONS="halt_on_error=0:second_deadlock_stack=1${symbolizer:+:external_symbolizer_path=$symbolizer}$(suppression_option tsan)"
 
     local status=0
     run_ctest "$dir" tarvok_rt_tests || status=$?
