@@ -204,6 +204,45 @@ TEST_F (ProcessorRealtimeTest, HotInputAtFullSettingsStaysFiniteAndWithinTheCeil
     }
 }
 
+TEST_F (ProcessorRealtimeTest, OneNonFiniteInputSampleDoesNotStick)
+{
+    // A broken plug-in before ours may send a NaN or an infinity once; every feedback
+    // stage (envelopes, oversampling filters) must be clean again by the next block.
+    const float poisons[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity() };
+
+    for (auto poison : poisons)
+    {
+        for (auto clipMode : { 0.0f, 1.0f })
+        {
+            QuelmoraTarvokVeskAudioProcessor processor;
+            prepare (processor, stereo(), 48000.0, 256);
+            setPlain (processor, TarvokParameters::punch, 60.0f);
+            setPlain (processor, TarvokParameters::clip, 50.0f);
+            setPlain (processor, TarvokParameters::mix, 70.0f);
+            setPlain (processor, TarvokParameters::clipMode, clipMode);
+
+            auto poisoned = noiseBuffer (2, 256, 0.5f, 21);
+            poisoned.setSample (0, 100, poison);
+            poisoned.setSample (1, 37, poison);
+            auto clean = noiseBuffer (2, 256 * 20, 0.5f, 22);
+
+            {
+                RealtimeGuard::Scope realtime;
+                processInBlocks (processor, poisoned, 256);
+                processInBlocks (processor, clean, 256);
+            }
+
+            int faults = 0;
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < clean.getNumSamples(); ++i)
+                    faults += ! isFiniteAndNormal (clean.getSample (channel, i));
+
+            EXPECT_EQ (faults, 0) << "after " << poison << " with clip mode " << clipMode;
+        }
+    }
+}
+
 TEST_F (ProcessorRealtimeTest, BypassedProcessingInEveryLayout)
 {
     for (const auto& layout : layouts)

@@ -145,18 +145,23 @@ TEST_F (RealtimeGuardTest, RegionsNestAndBelongToOneThread)
         std::this_thread::yield();
 
     // The other thread is real-time; this one is not, so its allocation passes.
-    keep (new int (1));
+    auto* allowed = new int (1);
+    keep (allowed);
+    delete allowed;
     mainDone = true;
     other.join();
     EXPECT_EQ (RealtimeGuard::getViolationCount(), 0);
 
+    void* caught = nullptr;
     {
         RealtimeGuard::Scope outer;
         {
             RealtimeGuard::Scope inner;
         }
-        keep (std::malloc (1)); // still inside the outer region
+        caught = std::malloc (1); // still inside the outer region
+        keep (caught);
     }
+    std::free (caught);
 
     EXPECT_EQ (RealtimeGuard::getViolationCount(), 1);
 }
