@@ -46,6 +46,21 @@ TEST (ClipStage, OutputNeverExceedsTheCeilingInEitherModeAtAnyDrive)
             }
 }
 
+TEST (ClipStage, SoftCurveStaysFiniteForHugeInputs)
+{
+    // A host's float buffers may carry peaks far above full scale; the rational tanh
+    // overflows beyond about 3e5 unless its input is limited.
+    StereoBlockRunner runner;
+    runner.clip.classic.setMode (0);
+    runner.clip.classic.setDrive (4.0f);
+    runner.clip.prepare (juce::dsp::ProcessSpec { 44100.0, (juce::uint32) maxBlock, 2 });
+    const auto output = runner.run (TestSignals::sine (2048, 1.0e6f, 997.0, 44100.0));
+    for (auto s : output)
+        ASSERT_TRUE (std::isfinite (s));
+    EXPECT_LE (TestSignals::peak (output), 0.99f);
+    EXPECT_GT (TestSignals::peak (output), 0.9f);
+}
+
 TEST (ClipStage, SubCeilingMaterialInHardModeEqualsTheFilterPathAlone)
 {
     const auto input = TestSignals::noise (5000, 0.4f, 11);

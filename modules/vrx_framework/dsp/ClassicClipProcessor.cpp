@@ -110,8 +110,14 @@ void ClassicClipProcessor::applyCurve (juce::dsp::AudioBlock<float>& block, int 
         if (curveMode == hard)
             juce::FloatVectorOperations::clip (data, data, -ceiling, ceiling, numSamples);
         else if (curveMode == soft)
+        {
+            // The rational tanh overflows to inf/inf beyond about 3e5. Such samples end far
+            // above the ceiling and are clipped there either way; limiting the curve's input
+            // keeps them finite on the way.
+            juce::FloatVectorOperations::clip (data, data, -curveInputLimit, curveInputLimit, numSamples);
             for (int i = 0; i < numSamples; ++i)
                 data[i] = curve (data[i]);
+        }
     }
 }
 

@@ -13,6 +13,7 @@ public:
     enum Mode { soft = 0, hard = 1 };
     using Curve = float (*) (float);
     static constexpr float driveRampSeconds = 0.05f;
+    static constexpr float curveInputLimit = 1.0e5f;
 
     ClassicClipProcessor();
 
