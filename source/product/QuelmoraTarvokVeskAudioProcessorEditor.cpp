@@ -275,13 +275,10 @@ void QuelmoraTarvokVeskAudioProcessorEditor::readSettings()
     switch (juce::VRXSettingsFile::read (getSettingsFile(), settings))
     {
         case ReadResult::missing:
-            applyGuiSize (2);
-            break;
-
         case ReadResult::unreadable:
-            // No size is chosen and the file is left alone until closing writes a valid one;
-            // hosts still need a window that is not empty.
-            setSize (designWidth * 42 / 100, designHeight * 42 / 100);
+            // A damaged file counts as missing: with no size applied the window would stay
+            // black. Closing replaces the file with a valid one.
+            applyGuiSize (2);
             break;
 
         case ReadResult::loaded:

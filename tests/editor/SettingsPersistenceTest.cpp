@@ -83,20 +83,20 @@ TEST_F (SettingsPersistence, AMissingSizeShowsFullScaleAndStoresMinusOne)
     EXPECT_EQ (storedSize(), juce::var (-1));
 }
 
-TEST_F (SettingsPersistence, AFileThatIsNotXmlAppliesNoSizeAndIsReplacedByValidXml)
+TEST_F (SettingsPersistence, AFileThatIsNotXmlOpensAtMediumAndIsReplacedByValidXml)
 {
     writeSettingsFile ("this is not xml <<<");
 
     auto& e = openEditor();
-    EXPECT_FLOAT_EQ (e.uiScale, -1.0f);
-    EXPECT_EQ (e.guiSizeBox.getSelectedId(), 0);
-    EXPECT_FALSE (e.settings.getChildWithName ("gui").isValid());
-    EXPECT_FALSE (e.getBounds().isEmpty());
+    EXPECT_FLOAT_EQ (e.uiScale, 0.42f);
+    EXPECT_EQ (e.guiSizeBox.getSelectedId(), 2);
+    EXPECT_EQ (e.getWidth(), 750);
     closeEditor();
 
     auto xml = juce::XmlDocument::parse (settingsFile());
     ASSERT_NE (xml, nullptr);
     EXPECT_TRUE (xml->hasTagName ("settings"));
+    EXPECT_EQ (storedSize(), juce::var (2));
 }
 
 TEST_F (SettingsPersistence, TheSizeChosenInTheListIsWhatTheNextEditorOpensWith)
