@@ -5,7 +5,6 @@
 #include "MessagePump.h"
 #include "ProcessorHarness.h"
 #include "product/QuelmoraTarvokVeskAudioProcessorEditor.h"
-#include <X11/Xlib.h>
 
 /**
     A processor with its editor on the desktop, the settings redirected into a fresh
@@ -18,11 +17,6 @@ protected:
 
     void SetUp() override
     {
-        // Without a window manager some of the atoms JUCE sets on a window do not exist, and
-        // Xlib's default handler ends the program on the error; JUCE's own handler, which
-        // ignores it, is installed only in stand-alone applications.
-        XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
-
         configRoot = juce::File::getSpecialLocation (juce::File::tempDirectory)
                          .getNonexistentChildFile ("tarvok-editor-test", {}, false);
         configRoot.createDirectory();

@@ -7,12 +7,15 @@ namespace
     A bare X server (Xvfb without a window manager) lacks the window-manager atoms that
     JUCE looks up without creating them, and JUCE's first window then fails with BadAtom.
     Interning them before JUCE starts, on a connection held open for the whole run, gives
-    the test windows what a desktop session provides.
+    the test windows what a desktop session provides. Errors that remain are ignored, as
+    JUCE's stand-alone applications do: Xlib's default handler would end the program.
 */
 struct WindowManagerAtoms
 {
     WindowManagerAtoms()
     {
+        XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+
         if (display == nullptr)
             return;
 
