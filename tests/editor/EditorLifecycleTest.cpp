@@ -59,5 +59,9 @@ TEST_F (EditorLifecycle, OpeningAndClosingFiftyTimesWhileAudioRunsLeavesNothingB
     EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), desktopComponentsBefore);
     EXPECT_EQ (processor.getActiveEditor(), nullptr);
     // 45 more windows, each holding several megabytes of decoded images while open.
+    // AddressSanitizer keeps freed memory in quarantine, so growth means nothing there;
+    // its own leak check covers that build.
+   #if ! TARVOK_ADDRESS_SANITIZER
     EXPECT_LT (residentKilobytes() - residentAfterWarmUp, 20 * 1024);
+   #endif
 }

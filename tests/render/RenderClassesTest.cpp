@@ -92,7 +92,8 @@ class OutputBitDepth : public ::testing::TestWithParam<BitDepthCase> {};
 
 TEST_P (OutputBitDepth, KeepsTheSourcesResolutionUnlessAsked)
 {
-    const auto [sourceBits, sourceIsFloat, requested, output, expected] = GetParam();
+    const auto [sourceBits, sourceIsFloat, requestedBits, output, expected] = GetParam();
+    const auto requested = requestedBits; // a lambda cannot capture a structured binding before C++20
     TarvokDemoSignal source;
     source.bitsPerSample = (unsigned int) sourceBits;
     source.usesFloatingPointData = sourceIsFloat;
