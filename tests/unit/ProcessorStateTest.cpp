@@ -17,15 +17,20 @@ std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
     return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
 }
 
-juce::MemoryBlock blockOf (const juce::String& xmlText)
+juce::MemoryBlock blockOfBytes (const std::string& xmlBytes)
 {
     juce::MemoryBlock block;
     juce::MemoryOutputStream out (block, false);
     out.writeInt (0x21324356);
-    out.writeInt ((int) xmlText.getNumBytesAsUTF8());
-    out << xmlText;
+    out.writeInt ((int) xmlBytes.size());
+    out.write (xmlBytes.data(), xmlBytes.size());
     out.writeByte (0);
     return block;
+}
+
+juce::MemoryBlock blockOf (const juce::String& xmlText)
+{
+    return blockOfBytes (xmlText.toStdString());
 }
 
 juce::XmlElement* additionalDataOf (juce::XmlElement& xml)
@@ -190,6 +195,8 @@ TEST (ProcessorState, InvalidBlocksChangeNothing)
         { "truncated xml", juce::MemoryBlock (valid.getData(), valid.getSize() / 2) },
         { "unterminated xml", blockOf ("<?xml version=\"1.0\"?><quelmora_tarvok_vesk><PARAM id=\"paramIn\" value=\"5\"/>") },
         { "not utf-8", withByte (30, 0xff) },
+        { "overlong utf-8", blockOfBytes ("<?xml version=\"1.0\"?><quelmora_tarvok_vesk><PARAM id=\"paramIn\" value=\"5\"/><x\xc1\xb2/></quelmora_tarvok_vesk>") },
+        { "repeated attribute", blockOf (stateText ("quelmora_tarvok_vesk", "<PARAM id=\"paramIn\" value=\"5\" id=\"paramOut\" value=\"2\"/>")) },
         { "not xml", blockOf ("this is not xml at all") },
         { "doctype entities", blockOf ("<?xml version=\"1.0\"?><!DOCTYPE q [<!ENTITY a \"&a;&a;\">]>"
                                        "<quelmora_tarvok_vesk><PARAM id=\"paramIn\" value=\"&a;\"/></quelmora_tarvok_vesk>") },
@@ -226,6 +233,7 @@ TEST (ProcessorState, OddValuesGiveDefinedResults)
                                  "<PARAM id=\"additional_data\" gui_last_view=\"1e30\" input_mode=\"x\"/>");
     QuelmoraTarvokVeskAudioProcessor processor;
     setPlain (processor, "paramMix", 60.0f);
+    setPlain (processor, "paramOut", -20.0f);
     setPlain (processor, "paramPunchBypass", 0.0f);
     const auto block = blockOf (text);
     processor.setStateInformation (block.getData(), (int) block.getSize());
@@ -241,6 +249,12 @@ TEST (ProcessorState, OddValuesGiveDefinedResults)
     EXPECT_EQ (processor.inputMode, 0);
     for (auto* parameter : processor.getParameters())
         EXPECT_TRUE (std::isfinite (parameter->getValue()));
+
+    // The next save writes what the parameters hold, not the odd text that was restored.
+    auto saved = xmlOf (saveState (processor));
+    EXPECT_EQ (saved->getChildByAttribute ("id", "paramIn")->getDoubleAttribute ("value"), 20.0);
+    EXPECT_EQ (saved->getChildByAttribute ("id", "paramOut")->getDoubleAttribute ("value"), -20.0);
+    EXPECT_EQ (saved->getChildByAttribute ("id", "paramMix")->getDoubleAttribute ("value"), 60.0);
 }
 
 TEST (ProcessorState, RestoreAnnouncesEveryValueToTheHostsView)

@@ -94,13 +94,19 @@ void VRXAudioProcessorBase::replaceParameterState (const XmlElement& xml)
     ValueTree newState (parameters.state.getType());
     newState.copyPropertiesAndChildrenFrom (ValueTree::fromXml (xml), nullptr);
 
-    // A value that is not a finite number keeps the parameter where it is.
+    // Each value is stored as its parameter will hold it (in range, on a step), so that the
+    // next save writes what the parameter holds; a value that is not a finite number keeps
+    // the parameter where it is.
     for (auto child : newState)
     {
         const auto* parameter = parameters.getParameter (child.getProperty (VRXStateIdentifiers::idProperty).toString());
-        if (parameter != nullptr && child.hasProperty ("value")
-            && ! std::isfinite (child.getProperty ("value").toString().getFloatValue()))
-            child.setProperty ("value", parameter->convertFrom0to1 (parameter->getValue()), nullptr);
+
+        if (parameter == nullptr || ! child.hasProperty ("value"))
+            continue;
+
+        const auto stored = child.getProperty ("value").toString().getFloatValue();
+        const auto normalised = std::isfinite (stored) ? parameter->convertTo0to1 (stored) : parameter->getValue();
+        child.setProperty ("value", parameter->convertFrom0to1 (normalised), nullptr);
     }
 
     parameters.replaceState (newState);

@@ -1,5 +1,25 @@
 namespace juce
 {
+namespace
+{
+    // JUCE's parser keeps every copy of a repeated attribute; the state tree then reads the
+    // first copy while a save writes the last, so such a block would not restore to itself.
+    bool hasUniqueAttributes (const XmlElement& element)
+    {
+        StringArray names;
+
+        for (int i = 0; i < element.getNumAttributes(); ++i)
+            if (! names.addIfNotAlreadyThere (element.getAttributeName (i)))
+                return false;
+
+        for (const auto* child : element.getChildIterator())
+            if (! hasUniqueAttributes (*child))
+                return false;
+
+        return true;
+    }
+}
+
 void VRXStateBlock::write (const XmlElement& xml, MemoryBlock& destination)
 {
     AudioProcessor::copyXmlToBinary (xml, destination);
@@ -34,6 +54,10 @@ std::unique_ptr<XmlElement> VRXStateBlock::read (const void* data, int sizeInByt
 
     const auto xmlText = String::fromUTF8 (text, textLength);
 
+    // JUCE's UTF-8 check lets overlong sequences through; they would not survive the next save.
+    if (xmlText.getNumBytesAsUTF8() != (size_t) textLength || std::memcmp (xmlText.toRawUTF8(), text, (size_t) textLength) != 0)
+        return {};
+
     // No state of ours carries a document type; a DTD only brings entity expansion.
     if (xmlText.containsIgnoreCase ("<!DOCTYPE") || xmlText.containsIgnoreCase ("<!ENTITY"))
         return {};
@@ -46,7 +70,7 @@ std::unique_ptr<XmlElement> VRXStateBlock::read (const void* data, int sizeInByt
     // The parser carries on past some errors; only a document that parsed cleanly counts.
     XmlDocument document (xmlText);
     auto xml = document.getDocumentElement();
-    return document.getLastParseError().isEmpty() ? std::move (xml) : nullptr;
+    return document.getLastParseError().isEmpty() && xml != nullptr && hasUniqueAttributes (*xml) ? std::move (xml) : nullptr;
 }
 
 bool VRXStateBlock::nestsWithin (const char* text, size_t numBytes, int maxDepth) noexcept
