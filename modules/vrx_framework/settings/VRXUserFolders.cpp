@@ -2,7 +2,7 @@ namespace juce
 {
 namespace
 {
-    // An unset, empty or relative XDG variable must be ignored, as the XDG specification says.
+    // An unset, empty or relative XDG variable is ignored, as the XDG base-directory rules say.
     Array<File> absoluteFoldersFromVariable (const char* variable, const String& fallback)
     {
         auto value = SystemStats::getEnvironmentVariable (variable, {});
