@@ -96,7 +96,10 @@ TEST_F (SliderValueEditor, FocusMovingElsewhereHidesTheBox)
     TextEditor elsewhere;
     parent.addAndMakeVisible (elsewhere);
     elsewhere.setBounds (0, 0, 50, 20);
+    pumpMessages (30);
 
+    // The window system may move focus while the new editor appears; open the box afresh.
+    knob.mouseDoubleClick (mouse (knob, centre, ModifierKeys (ModifierKeys::leftButtonModifier)));
     pumpMessages (30);
     ASSERT_TRUE (box().isVisible());
 
