@@ -10,7 +10,8 @@ configure_and_build -DTARVOK_BUILD_TESTS=OFF -DTARVOK_BUILD_BENCH=OFF
 "$repo_root/scripts/install-user.sh" "$build_dir"
 
 mkdir -p "$build_dir/demo"
+# A setting that makes the effect plain to hear; later arguments override it.
 "$build_dir/tools/render/tarvok-render" --demo --force \
     --demo-dry "$build_dir/demo/tarvok-demo-dry.wav" \
-    -o "$build_dir/demo/tarvok-demo.wav" "$@"
+    -o "$build_dir/demo/tarvok-demo.wav" --punch 60 --clip 40 "$@"
 echo "Demo rendered: $build_dir/demo/tarvok-demo.wav (dry: tarvok-demo-dry.wav)"
