@@ -41,6 +41,7 @@
 
 // Editor controls
 #include "editor/assets/VRXImageLoader.h"
+#include "editor/controls/VRXInsetHitArea.h"
 #include "editor/controls/VRXParametrizable.h"
 #include "editor/controls/VRXLookAndFeel.h"
 #include "editor/controls/VRXSlider.h"

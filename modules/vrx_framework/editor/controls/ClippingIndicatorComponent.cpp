@@ -35,11 +35,8 @@ void ClippingIndicatorComponent::mouseDown (const juce::MouseEvent&)
 
 bool ClippingIndicatorComponent::hitTest (int x, int y)
 {
-    if (! useInsetHitArea)
-        return Component::hitTest (x, y);
-
-    return hitInsetX < x && x < getWidth() - hitInsetX
-        && hitInsetY < y && y < getHeight() - hitInsetY;
+    return useInsetHitArea ? juce::isInsideInsetHitArea (*this, x, y, hitInsetX, hitInsetY)
+                           : Component::hitTest (x, y);
 }
 
 float peakToMeterPosition (float peak)

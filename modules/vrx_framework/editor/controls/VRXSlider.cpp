@@ -205,11 +205,8 @@ void VRXSlider::valueChanged()
 
 bool VRXSlider::hitTest (int x, int y)
 {
-    if (! useInsetHitArea)
-        return Slider::hitTest (x, y);
-
-    return hitInsetX < x && x < getWidth() - hitInsetX
-        && hitInsetY < y && y < getHeight() - hitInsetY;
+    return useInsetHitArea ? isInsideInsetHitArea (*this, x, y, hitInsetX, hitInsetY)
+                           : Slider::hitTest (x, y);
 }
 
 //==============================================================================
