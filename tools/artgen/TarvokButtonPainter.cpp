@@ -15,6 +15,16 @@ juce::Colour TarvokButtonPainter::symbolColour (bool pressed)
     return pressed ? TarvokArtColours::accent : TarvokArtColours::engraving;
 }
 
+juce::Image TarvokButtonPainter::plateButton (int width, int height, bool pressed, const SymbolPainter& paintSymbol)
+{
+    auto image = blank (width, height);
+    juce::Graphics g (image);
+    auto area = image.getBounds().toFloat();
+    paintPlate (g, area, pressed);
+    paintSymbol (g, area, pressed ? 1.0f : 0.0f);
+    return image;
+}
+
 void TarvokButtonPainter::paintPlate (juce::Graphics& g, juce::Rectangle<float> area, bool pressed)
 {
     auto corner = juce::jmin (area.getWidth(), area.getHeight()) * 0.22f;
@@ -119,15 +129,12 @@ juce::Path TarvokButtonPainter::expandArrows (juce::Rectangle<float> area)
 
 juce::Image TarvokButtonPainter::createSizeButton (bool pressed) const
 {
-    auto image = blank (53, 54);
-    juce::Graphics g (image);
-    auto area = image.getBounds().toFloat();
-    paintPlate (g, area, pressed);
-
-    g.setColour (symbolColour (pressed));
-    g.strokePath (expandArrows (area.reduced (15.0f).translated (0.0f, pressed ? 1.0f : 0.0f)),
-                  juce::PathStrokeType (3.2f, juce::PathStrokeType::mitered, juce::PathStrokeType::rounded));
-    return image;
+    return plateButton (53, 54, pressed, [pressed] (juce::Graphics& g, juce::Rectangle<float> area, float pressShift)
+    {
+        g.setColour (symbolColour (pressed));
+        g.strokePath (expandArrows (area.reduced (15.0f).translated (0.0f, pressShift)),
+                      juce::PathStrokeType (3.2f, juce::PathStrokeType::mitered, juce::PathStrokeType::rounded));
+    });
 }
 
 juce::Path TarvokButtonPainter::gear (juce::Point<float> centre, float radius)
@@ -149,24 +156,21 @@ juce::Path TarvokButtonPainter::gear (juce::Point<float> centre, float radius)
 
 juce::Image TarvokButtonPainter::createSettingsButton (bool pressed) const
 {
-    auto image = blank (53, 54);
-    juce::Graphics g (image);
-    auto area = image.getBounds().toFloat();
-    paintPlate (g, area, pressed);
+    return plateButton (53, 54, pressed, [pressed] (juce::Graphics& g, juce::Rectangle<float> area, float pressShift)
+    {
+        auto centre = area.getCentre().translated (0.0f, pressShift);
+        constexpr float radius = 13.0f;
 
-    auto centre = area.getCentre().translated (0.0f, pressed ? 1.0f : 0.0f);
-    constexpr float radius = 13.0f;
+        // The hub hole is cut out of the clip, so the plate shows through it.
+        juce::Path outsideHub;
+        outsideHub.addRectangle (area);
+        outsideHub.addEllipse (juce::Rectangle<float> (radius * 0.6f, radius * 0.6f).withCentre (centre));
+        outsideHub.setUsingNonZeroWinding (false);
+        g.reduceClipRegion (outsideHub);
 
-    // The hub hole is cut out of the clip, so the plate shows through it.
-    juce::Path outsideHub;
-    outsideHub.addRectangle (area);
-    outsideHub.addEllipse (juce::Rectangle<float> (radius * 0.6f, radius * 0.6f).withCentre (centre));
-    outsideHub.setUsingNonZeroWinding (false);
-    g.reduceClipRegion (outsideHub);
-
-    g.setColour (symbolColour (pressed));
-    g.fillPath (gear (centre, radius));
-    return image;
+        g.setColour (symbolColour (pressed));
+        g.fillPath (gear (centre, radius));
+    });
 }
 
 juce::Path TarvokButtonPainter::makerMark (juce::Point<float> centre, float radius)
@@ -181,31 +185,24 @@ juce::Path TarvokButtonPainter::makerMark (juce::Point<float> centre, float radi
 
 juce::Image TarvokButtonPainter::createMakerLogo (bool pressed) const
 {
-    auto image = blank (93, 54);
-    juce::Graphics g (image);
-    auto area = image.getBounds().toFloat();
-    paintPlate (g, area, pressed);
-
-    auto shift = pressed ? 1.0f : 0.0f;
-    g.setColour (symbolColour (pressed));
-    g.strokePath (makerMark ({ 24.0f, 25.0f + shift }, 10.5f),
-                  juce::PathStrokeType (4.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    g.setColour (pressed ? TarvokArtColours::accentHot : TarvokArtColours::engraving);
-    TarvokArtFonts::drawSpaced (g, "QLM", { 62.0f, 27.0f + shift }, 17.0f, 0.06f);
-    return image;
+    return plateButton (93, 54, pressed, [pressed] (juce::Graphics& g, juce::Rectangle<float>, float pressShift)
+    {
+        g.setColour (symbolColour (pressed));
+        g.strokePath (makerMark ({ 24.0f, 25.0f + pressShift }, 10.5f),
+                      juce::PathStrokeType (4.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        g.setColour (pressed ? TarvokArtColours::accentHot : TarvokArtColours::engraving);
+        TarvokArtFonts::drawSpaced (g, "QLM", { 62.0f, 27.0f + pressShift }, 17.0f, 0.06f);
+    });
 }
 
 juce::Image TarvokButtonPainter::createProductLogo (bool pressed) const
 {
-    auto image = blank (140, 32);
-    juce::Graphics g (image);
-    auto area = image.getBounds().toFloat();
-    paintPlate (g, area, pressed);
-
-    auto centre = area.getCentre().translated (0.0f, pressed ? 1.0f : 0.0f);
-    g.setColour (juce::Colours::black.withAlpha (0.8f));
-    TarvokArtFonts::drawSpaced (g, "TARVOK VESK", centre.translated (0.0f, 1.5f), 19.0f, 0.04f, 0.84f);
-    g.setColour (pressed ? TarvokArtColours::accentHot : TarvokArtColours::accent);
-    TarvokArtFonts::drawSpaced (g, "TARVOK VESK", centre, 19.0f, 0.04f, 0.84f);
-    return image;
+    return plateButton (140, 32, pressed, [pressed] (juce::Graphics& g, juce::Rectangle<float> area, float pressShift)
+    {
+        auto centre = area.getCentre().translated (0.0f, pressShift);
+        g.setColour (juce::Colours::black.withAlpha (0.8f));
+        TarvokArtFonts::drawSpaced (g, "TARVOK VESK", centre.translated (0.0f, 1.5f), 19.0f, 0.04f, 0.84f);
+        g.setColour (pressed ? TarvokArtColours::accentHot : TarvokArtColours::accent);
+        TarvokArtFonts::drawSpaced (g, "TARVOK VESK", centre, 19.0f, 0.04f, 0.84f);
+    });
 }

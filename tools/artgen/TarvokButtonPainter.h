@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <juce_graphics/juce_graphics.h>
 
 // The small controls: stage power switches, the clip mode lever and the four header buttons.
@@ -15,7 +16,11 @@ public:
     juce::Image createProductLogo (bool pressed) const;
 
 private:
+    /** Draws a header button's symbol over its plate; pressShift moves it down with the press. */
+    using SymbolPainter = std::function<void (juce::Graphics&, juce::Rectangle<float> area, float pressShift)>;
+
     static juce::Image blank (int width, int height);
+    static juce::Image plateButton (int width, int height, bool pressed, const SymbolPainter& paintSymbol);
     static void paintPlate (juce::Graphics& g, juce::Rectangle<float> area, bool pressed);
     static juce::Colour symbolColour (bool pressed);
     static void paintModeSwitch (juce::Graphics& g, bool hard);
