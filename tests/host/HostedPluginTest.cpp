@@ -17,15 +17,16 @@ constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr auto numPluginParameters = 8;
 
-// What a host reads from each parameter of a fresh instance.
-struct ParameterDefault
+// A parameter as a host sees it: found by name, a normalised value and its text.
+struct ParameterValue
 {
     const char* name;
     float normalised;
     const char* text;
 };
 
-const ParameterDefault parameterDefaults[] {
+// What a host reads from each parameter of a fresh instance.
+const ParameterValue parameterDefaults[] {
     { "Input", 0.5f, "0" },
     { "Output", 0.5f, "0" },
     { "Mix", 1.0f, "100" },
@@ -38,14 +39,7 @@ const ParameterDefault parameterDefaults[] {
 
 // Normalised values on each parameter's grid, away from the defaults except for the two
 // stage switches, which stay on so that the output depends on every setting.
-struct ParameterSetting
-{
-    const char* name;
-    float normalised;
-    const char* text;
-};
-
-const ParameterSetting offDefaultSettings[] {
+const ParameterValue offDefaultSettings[] {
     { "Input", 0.75f, "10" },
     { "Output", 0.375f, "-5" },
     { "Mix", 0.6f, "60" },
