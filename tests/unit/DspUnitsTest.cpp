@@ -18,6 +18,13 @@ void runInBlocks (juce::VRXProcessorBase& unit, std::vector<float>& samples, int
 }
 
 struct RampCase { double sampleRate; int rampSamples; };
+
+/** A ramp from 1 down to 0.5 whose last step lands on the given sample (counting from 1). */
+void expectRampDownEndsAt (const std::vector<float>& samples, int lastRampSample)
+{
+    EXPECT_EQ (samples[(size_t) lastRampSample - 1], 0.5f);
+    EXPECT_GT (samples[(size_t) lastRampSample - 2], 0.5f);
+}
 }
 
 class GainRamp : public ::testing::TestWithParam<RampCase> {};
@@ -32,8 +39,7 @@ TEST_P (GainRamp, ReachesTargetExactlyAfterRampInEqualSteps)
     auto samples = TestSignals::constant (rampSamples + 100, 1.0f);
     runInBlocks (gain, samples, 512);
 
-    EXPECT_EQ (samples[(size_t) rampSamples - 1], 0.5f);
-    EXPECT_GT (samples[(size_t) rampSamples - 2], 0.5f);
+    expectRampDownEndsAt (samples, rampSamples);
     EXPECT_EQ (samples.back(), 0.5f);
 
     const auto step = samples[1] - samples[0];
@@ -59,8 +65,7 @@ TEST (GainRamp, SameTargetTwiceDoesNotRestartTheRamp)
         gain.process (out, out, 100, 1, 1);
     }
 
-    EXPECT_EQ (samples[439], 0.5f);
-    EXPECT_GT (samples[438], 0.5f);
+    expectRampDownEndsAt (samples, 440);
 }
 
 TEST (GainRamp, UnpreparedUnitJumpsAndSilentChannelsStillAdvance)
@@ -77,8 +82,7 @@ TEST (GainRamp, UnpreparedUnitJumpsAndSilentChannelsStillAdvance)
     prepared.process (nullptr, nullptr, 220, 0, 0); // half the ramp with no channels
     auto rest = TestSignals::constant (300, 1.0f);
     runInBlocks (prepared, rest, 512);
-    EXPECT_EQ (rest[219], 0.5f);
-    EXPECT_GT (rest[218], 0.5f);
+    expectRampDownEndsAt (rest, 220);
 }
 
 TEST (GainRamp, NoSamplesReadsWritesAndAdvancesNothing)
@@ -94,8 +98,7 @@ TEST (GainRamp, NoSamplesReadsWritesAndAdvancesNothing)
 
     auto samples = TestSignals::constant (441, 1.0f);
     runInBlocks (gain, samples, 512);
-    EXPECT_EQ (samples[439], 0.5f);
-    EXPECT_GT (samples[438], 0.5f);
+    expectRampDownEndsAt (samples, 440);
 }
 
 TEST (MixRamp, FadesToTheDrySignalOver2205SamplesAt44k)
