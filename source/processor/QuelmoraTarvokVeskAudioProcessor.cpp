@@ -52,7 +52,7 @@ void QuelmoraTarvokVeskAudioProcessor::processBlock (juce::AudioBuffer<float>& b
     do
     {
         const auto chunk = juce::jmin (maxChunk, numSamples - start);
-        fillWorkBuffer (buffer, start, chunk, ins);
+        fillWorkBuffer (buffer, start, chunk, ins, outs);
         chain.process (work.getArrayOfReadPointers(), work.getArrayOfWritePointers(), chunk, outs, outs);
         inputPeak = juce::jmax (inputPeak, chain.inputLevel);
         outputPeak = juce::jmax (outputPeak, chain.outputLevel);
@@ -69,16 +69,16 @@ void QuelmoraTarvokVeskAudioProcessor::processBlock (juce::AudioBuffer<float>& b
 }
 
 void QuelmoraTarvokVeskAudioProcessor::fillWorkBuffer (const juce::AudioBuffer<float>& buffer,
-                                                       int start, int numSamples, int ins)
+                                                       int start, int numSamples, int ins, int outs)
 {
-    if (buffer.hasBeenCleared())
+    // A mono instance processes only work channel 0, so channel 1 needs no copy.
+    for (int channel = 0; channel < juce::jmin (outs, 2); ++channel)
     {
-        work.clear (0, numSamples);
-        return;
+        if (buffer.hasBeenCleared())
+            work.clear (channel, 0, numSamples);
+        else
+            work.copyFrom (channel, 0, buffer, juce::jmin (channel, ins - 1), start, numSamples);
     }
-
-    work.copyFrom (0, 0, buffer, 0, start, numSamples);
-    work.copyFrom (1, 0, buffer, ins >= 2 ? 1 : 0, start, numSamples);
 }
 
 void QuelmoraTarvokVeskAudioProcessor::copyWorkBufferOut (juce::AudioBuffer<float>& buffer,

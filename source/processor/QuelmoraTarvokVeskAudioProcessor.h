@@ -24,7 +24,7 @@ public:
     TarvokProcessor chain;
 
 private:
-    void fillWorkBuffer (const juce::AudioBuffer<float>& buffer, int start, int numSamples, int ins);
+    void fillWorkBuffer (const juce::AudioBuffer<float>& buffer, int start, int numSamples, int ins, int outs);
     void copyWorkBufferOut (juce::AudioBuffer<float>& buffer, int start, int numSamples, int outs) const;
 
     juce::AudioBuffer<float> work;
