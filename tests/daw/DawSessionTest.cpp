@@ -44,6 +44,7 @@ juce::AudioBuffer<float> makeDrumLoop()
     loop.clear();
     juce::Random random (7);
     const auto eighth = sampleRate / 4;
+    constexpr auto twoPi = juce::MathConstants<float>::twoPi;
 
     for (int step = 0; step * eighth < loopLength; ++step)
     {
@@ -51,10 +52,10 @@ juce::AudioBuffer<float> makeDrumLoop()
         {
             const auto t = (float) i / (float) sampleRate;
             const auto noise = 2.0f * random.nextFloat() - 1.0f;
-            const auto kick = step % 2 == 0 ? 1.6f * std::exp (-t / 0.12f) * std::sin (juce::MathConstants<float>::twoPi * (50.0f * t + 2.0f * (1.0f - std::exp (-t / 0.02f))))
+            // The kick's pitch falls from 150 Hz to 50 Hz within its first 50 ms.
+            const auto kick = step % 2 == 0 ? 1.6f * std::exp (-t / 0.12f) * std::sin (twoPi * (50.0f * t + 2.0f * (1.0f - std::exp (-t / 0.02f))))
                                             : 0.0f;
-            const auto snare = step % 4 == 2 ? std::exp (-t / 0.05f) * (0.7f * noise + 0.4f * std::sin (juce::MathConstants<float>::twoPi * 180.0f * t))
-                                             : 0.0f;
+            const auto snare = step % 4 == 2 ? std::exp (-t / 0.05f) * (0.7f * noise + 0.4f * std::sin (twoPi * 180.0f * t)) : 0.0f;
             const auto hat = 0.25f * std::exp (-t / 0.01f) * noise;
             loop.addSample (0, step * eighth + i, kick + snare + 0.4f * hat);
             loop.addSample (1, step * eighth + i, kick + 0.6f * snare + hat);
@@ -138,7 +139,7 @@ int countDifferingSamples (const juce::AudioBuffer<float>& a, const juce::AudioB
 
 void expectBitIdentical (const juce::File& actualFile, const juce::AudioBuffer<float>& expected)
 {
-    ASSERT_TRUE (actualFile.existsAsFile()) << actualFile.getFullPathName();
+    ASSERT_TRUE (actualFile.existsAsFile()) << "no export " << actualFile.getFullPathName();
     double fileSampleRate = 0;
     const auto actual = readAudio (actualFile, fileSampleRate);
     EXPECT_EQ (fileSampleRate, sampleRate);
@@ -173,10 +174,11 @@ protected:
         ASSERT_TRUE (failure.isEmpty()) << failure;
     }
 
+    /** Ardour names an export after the name it was given, in the folder it was given. */
     static juce::File exportOf (const juce::String& track, const juce::String& stage)
     {
-        const auto files = work.getChildFile ("exports").getChildFile (track + "-" + stage).findChildFiles (juce::File::findFiles, false, "*.wav");
-        return files.size() == 1 ? files.getFirst() : juce::File();
+        const auto name = track + "-" + stage;
+        return work.getChildFile ("exports").getChildFile (name).getChildFile (name + ".wav");
     }
 
     /** A value Ardour printed ("reported" or "bypass" lines), or NaN if it printed none. */
@@ -330,6 +332,8 @@ TEST_F (DawSessionTest, ExportsEqualTheRendererBeforeSavingAndAfterReopening)
     }
 }
 
+// Ardour bypasses through the plug-in's own switch where it has one: the VST3's Bypass
+// parameter and the LV2's enabled port, so the plug-in's bypassed path makes the export.
 TEST_F (DawSessionTest, BypassInArdourGivesTheDryLoop)
 {
     EXPECT_EQ (printedValue ("bypass/vst3/Bypass"), 1.0);

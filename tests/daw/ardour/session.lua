@@ -48,7 +48,8 @@ local function bounce_drums ()
 	assert (not player:isnil (), "the feed script is not installed")
 	assert (feed:add_processor_by_index (player, 0, nil, true) == 0)
 	feed:set_active (false, nil)
-	ARDOUR.LuaAPI.usleep (20000) -- lets a running cycle end before the memory is replaced
+	-- A cycle that was under way may still run the player; the one after cannot.
+	assert (ARDOUR.LuaAPI.wait_for_process_callback (2, 5000), "the engine runs no cycles")
 
 	local length = settings.length
 	local shmem = player:to_insert ():plugin (0):to_luaproc ():shmem ()
