@@ -35,7 +35,9 @@ ArdourHost::ArdourHost (const juce::File& vst3Bundle, const juce::File& lv2Bundl
 {
     if (! home.createDirectory())
         setupError = "cannot create " + home.getFullPathName();
-    else if (setupError = installPlugins (vst3Bundle, lv2Bundle); setupError.isEmpty())
+    if (setupError.isEmpty())
+        setupError = installPlugins (vst3Bundle, lv2Bundle);
+    if (setupError.isEmpty())
         setupError = installConfiguration (scripts);
 }
 

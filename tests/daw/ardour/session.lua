@@ -113,6 +113,8 @@ local function report (stage)
 	end
 end
 
+-- Ardour exports the master bus, so only the exported track is left active. Its plug-in
+-- has processed nothing but silence since it was prepared (bypassed, nothing matters).
 local function export_track (spec, suffix)
 	for track in Session:get_tracks ():iter () do
 		track:set_active (track:name () == spec.name, nil)
