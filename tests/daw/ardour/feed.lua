@@ -26,7 +26,9 @@ function dsp_run (ins, outs, n_samples)
 	local length = shmem:atomic_get_int (1)
 	for c = 1, #outs do
 		local out = outs[c]:array ()
-		local samples = shmem:to_float (header + (c - 1) * length):array ()
+		-- Until the host script has placed the samples there is nothing to read, and an
+		-- error here would make Ardour switch the processor off.
+		local samples = length > 0 and shmem:to_float (header + (c - 1) * length):array ()
 		for i = 1, n_samples do
 			out[i] = (played + i <= length) and samples[played + i] or 0
 		end

@@ -66,8 +66,10 @@ local function bounce_drums ()
 		samples[i] = string.unpack ("<f", data, 4 * i - 3)
 	end
 
+	assert (player:active (), "Ardour switched the feed off")
 	local region = feed:to_track ():bounce_range (0, length, ARDOUR.InterThreadInfo (), player, true, "drums", false)
 	assert (not region:isnil (), "bounce failed")
+	assert (region:to_audioregion ():maximum_amplitude (nil) > 0, "the bounced drums are silent")
 	return region
 end
 
