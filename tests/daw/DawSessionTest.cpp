@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 
 // One Ardour session, built and reopened once for all cases (each Ardour run takes a

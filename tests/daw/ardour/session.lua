@@ -116,7 +116,8 @@ local function report (stage)
 end
 
 -- Ardour exports the master bus, so only the exported track is left active. Its plug-in
--- has processed nothing but silence since it was prepared (bypassed, nothing matters).
+-- has processed nothing but silence since it was prepared (or, for the bypassed exports,
+-- its state does not matter).
 local function export_track (spec, suffix)
 	for track in Session:get_tracks ():iter () do
 		track:set_active (track:name () == spec.name, nil)
