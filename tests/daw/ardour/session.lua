@@ -82,9 +82,9 @@ local function place_region (track, drums)
 	track:to_track ():playlist ():add_region (region, Temporal.timepos_t (0), 1, false, 0, 0, false)
 end
 
-local function insert_plugin (track, spec)
-	local plugin = ARDOUR.LuaAPI.new_plugin (Session, spec.plugin, plugin_types[spec.format], "")
-	assert (not plugin:isnil (), spec.format .. " plug-in not found: " .. spec.plugin)
+local function insert_plugin (track, plan)
+	local plugin = ARDOUR.LuaAPI.new_plugin (Session, plan.plugin, plugin_types[plan.format], "")
+	assert (not plugin:isnil (), plan.format .. " plug-in not found: " .. plan.plugin)
 	assert (track:add_processor_by_index (plugin, 0, nil, true) == 0)
 	return plugin
 end
@@ -107,10 +107,10 @@ local function plugin_controls (plugin)
 end
 
 local function report (stage)
-	for _, spec in ipairs (settings.tracks) do
-		local controls = plugin_controls (Session:route_by_name (spec.name):nth_plugin (0))
+	for _, plan in ipairs (settings.tracks) do
+		local controls = plugin_controls (Session:route_by_name (plan.name):nth_plugin (0))
 		for label, control in pairs (controls) do
-			emit ("reported", stage, spec.name, label, control:get_value ())
+			emit ("reported", stage, plan.name, label, control:get_value ())
 		end
 	end
 end
@@ -118,11 +118,11 @@ end
 -- Ardour exports the master bus, so only the exported track is left active. Its plug-in
 -- has processed nothing but silence since it was prepared (or, for the bypassed exports,
 -- its state does not matter).
-local function export_track (spec, suffix)
+local function export_track (plan, suffix)
 	for track in Session:get_tracks ():iter () do
-		track:set_active (track:name () == spec.name, nil)
+		track:set_active (track:name () == plan.name, nil)
 	end
-	local name = spec.name .. "-" .. suffix
+	local name = plan.name .. "-" .. suffix
 	local export = Session:simple_export ()
 	export:set_name (name)
 	export:set_folder (settings.exports .. "/" .. name)
@@ -133,8 +133,8 @@ local function export_track (spec, suffix)
 end
 
 local function export_all (suffix)
-	for _, spec in ipairs (settings.tracks) do
-		export_track (spec, suffix)
+	for _, plan in ipairs (settings.tracks) do
+		export_track (plan, suffix)
 	end
 end
 
@@ -142,12 +142,12 @@ local function create ()
 	assert (create_session (settings.session, session_name, settings.rate), "cannot create session")
 	check_engine ()
 	local drums = bounce_drums ()
-	for _, spec in ipairs (settings.tracks) do
-		local track = new_stereo_track (spec.name)
+	for _, plan in ipairs (settings.tracks) do
+		local track = new_stereo_track (plan.name)
 		place_region (track, drums)
-		local controls = plugin_controls (insert_plugin (track, spec))
-		for _, value in ipairs (spec.values) do
-			local control = assert (controls[value.label], spec.format .. " has no control " .. value.label)
+		local controls = plugin_controls (insert_plugin (track, plan))
+		for _, value in ipairs (plan.values) do
+			local control = assert (controls[value.label], plan.format .. " has no control " .. value.label)
 			control:set_value (value.value, PBD.GroupControlDisposition.NoGroup)
 		end
 	end
@@ -164,12 +164,12 @@ local function reopen ()
 	check_engine ()
 	report ("reopened")
 	export_all ("reopened")
-	for _, spec in ipairs (settings.tracks) do
-		local plugin = Session:route_by_name (spec.name):nth_plugin (0)
+	for _, plan in ipairs (settings.tracks) do
+		local plugin = Session:route_by_name (plan.name):nth_plugin (0)
 		plugin:to_insert ():enable (false)
 		local bypass = plugin_controls (plugin)
 		for _, label in ipairs { "Bypass", "Enabled" } do
-			if bypass[label] then emit ("bypass", spec.name, label, bypass[label]:get_value ()) end
+			if bypass[label] then emit ("bypass", plan.name, label, bypass[label]:get_value ()) end
 		end
 	end
 	export_all ("bypassed")
