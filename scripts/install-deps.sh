@@ -13,6 +13,7 @@ build_packages=(
 test_packages=(
     libgtest-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri imagemagick
     clang libclang-rt-14-dev
+    ardour
 )
 
 packages=("${build_packages[@]}")

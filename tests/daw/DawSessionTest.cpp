@@ -1,0 +1,350 @@
+#include "ArdourHost.h"
+
+#include "processor/QuelmoraTarvokVeskAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <map>
+
+// One Ardour session, built and reopened once for all cases (each Ardour run takes a
+// few seconds): a drum loop on one stereo track per plug-in format, the built plug-in
+// inserted on each and set through Ardour's controls, then exported before saving,
+// after reopening, and bypassed. Every export must equal tarvok-render at the same
+// settings (or, bypassed, the dry loop) sample for sample, bit for bit.
+
+namespace
+{
+constexpr int sampleRate = 48000;
+constexpr int blockSize = 512; // the Dummy backend's cycle, and the renderer's block
+constexpr int loopLength = 2 * sampleRate;
+constexpr int ardourTimeoutSeconds = 120;
+
+// Plain values in TarvokParameters::allIds order: input, output, mix, punch,
+// punch switch, clip, clip mode, clip switch.
+struct PluginTrack
+{
+    const char* name;
+    const char* format;
+    std::array<float, 8> plainValues;
+};
+
+const PluginTrack pluginTracks[] {
+    { "vst3", "VST3", { 3, -2, 80, 60, 0, 40, 0, 1 } },   // punch stage off, soft clip
+    { "lv2", "LV2", { -4, 1, 65, 85, 1, 70, 1, 1 } },     // both stages on, hard clip
+};
+
+const char* const exportStages[] { "fresh", "reopened" };
+
+// One bar at 120 BPM: a kick on every beat, a snare on two and four, closed hats on the
+// eighths; the snare sits left and the hats right, and the hits peak above full scale.
+juce::AudioBuffer<float> makeDrumLoop()
+{
+    juce::AudioBuffer<float> loop (2, loopLength);
+    loop.clear();
+    juce::Random random (7);
+    const auto eighth = sampleRate / 4;
+    constexpr auto twoPi = juce::MathConstants<float>::twoPi;
+
+    for (int step = 0; step * eighth < loopLength; ++step)
+    {
+        for (int i = 0; i < eighth; ++i)
+        {
+            const auto t = (float) i / (float) sampleRate;
+            const auto noise = 2.0f * random.nextFloat() - 1.0f;
+            // The kick's pitch falls from 150 Hz to 50 Hz within its first 50 ms.
+            const auto kick = step % 2 == 0 ? 1.6f * std::exp (-t / 0.12f) * std::sin (twoPi * (50.0f * t + 2.0f * (1.0f - std::exp (-t / 0.02f))))
+                                            : 0.0f;
+            const auto snare = step % 4 == 2 ? std::exp (-t / 0.05f) * (0.7f * noise + 0.4f * std::sin (twoPi * 180.0f * t)) : 0.0f;
+            const auto hat = 0.25f * std::exp (-t / 0.01f) * noise;
+            loop.addSample (0, step * eighth + i, kick + snare + 0.4f * hat);
+            loop.addSample (1, step * eighth + i, kick + 0.6f * snare + hat);
+        }
+    }
+    return loop;
+}
+
+juce::String luaString (const juce::String& text)
+{
+    return "\"" + text.replace ("\\", "\\\\").replace ("\"", "\\\"") + "\"";
+}
+
+juce::String luaNumber (double value)
+{
+    return juce::String::formatted ("%.9g", value);
+}
+
+juce::RangedAudioParameter& parameter (QuelmoraTarvokVeskAudioProcessor& processor, const char* id)
+{
+    auto* found = processor.parameters.getParameter (id);
+    jassert (found != nullptr);
+    return *found;
+}
+
+// What Ardour sets: a VST3's normalised value, a JUCE LV2's plain value.
+double ardourValue (const juce::RangedAudioParameter& target, float plainValue, const juce::String& format)
+{
+    return format == "VST3" ? (double) target.convertTo0to1 (plainValue) : (double) plainValue;
+}
+
+bool writeWav (const juce::File& destination, const juce::AudioBuffer<float>& audio)
+{
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (destination), sampleRate,
+                                                                          (unsigned int) audio.getNumChannels(), 32, {}, 0));
+    return writer != nullptr && writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+}
+
+// The loop for the Lua feed: channel 0's samples, then channel 1's, as little-endian floats.
+bool writeRawSamples (const juce::File& destination, const juce::AudioBuffer<float>& audio)
+{
+    juce::FileOutputStream out (destination);
+    for (int channel = 0; channel < audio.getNumChannels(); ++channel)
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            out.writeFloat (audio.getSample (channel, i));
+    out.flush();
+    return out.openedOk() && out.getStatus().wasOk();
+}
+
+juce::AudioBuffer<float> readAudio (const juce::File& source, double& fileSampleRate)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (source));
+    if (reader == nullptr)
+        return {};
+
+    juce::AudioBuffer<float> audio ((int) reader->numChannels, (int) reader->lengthInSamples);
+    reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
+    fileSampleRate = reader->sampleRate;
+    return audio;
+}
+
+// Samples whose bit patterns differ between two buffers of the same shape; the first in `first`.
+int countDifferingSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, juce::String& first)
+{
+    int count = 0;
+    for (int channel = 0; channel < a.getNumChannels(); ++channel)
+    {
+        for (int i = 0; i < a.getNumSamples(); ++i)
+        {
+            const auto x = a.getSample (channel, i), y = b.getSample (channel, i);
+            if (std::memcmp (&x, &y, sizeof (float)) != 0 && count++ == 0)
+                first = "channel " + juce::String (channel) + " sample " + juce::String (i) + ": "
+                      + juce::String (x, 9) + " instead of " + juce::String (y, 9);
+        }
+    }
+    return count;
+}
+
+void expectBitIdentical (const juce::File& actualFile, const juce::AudioBuffer<float>& expected)
+{
+    ASSERT_TRUE (actualFile.existsAsFile()) << "no export " << actualFile.getFullPathName();
+    double fileSampleRate = 0;
+    const auto actual = readAudio (actualFile, fileSampleRate);
+    EXPECT_EQ (fileSampleRate, sampleRate);
+    ASSERT_EQ (actual.getNumChannels(), expected.getNumChannels());
+    ASSERT_EQ (actual.getNumSamples(), expected.getNumSamples());
+
+    juce::String first;
+    EXPECT_EQ (countDifferingSamples (actual, expected, first), 0) << "first difference at " << first;
+}
+}
+
+class DawSessionTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        missingTool = ArdourHost::findMissingTool();
+        if (missingTool.isEmpty())
+            runArdour();
+    }
+
+    static void TearDownTestSuite()
+    {
+        host.reset();
+        work.deleteRecursively();
+    }
+
+    void SetUp() override
+    {
+        if (missingTool.isNotEmpty())
+            GTEST_SKIP() << missingTool;
+        ASSERT_TRUE (failure.isEmpty()) << failure;
+    }
+
+    /** Ardour names an export after the name it was given, in the folder it was given. */
+    static juce::File exportOf (const juce::String& track, const juce::String& stage)
+    {
+        const auto name = track + "-" + stage;
+        return work.getChildFile ("exports").getChildFile (name).getChildFile (name + ".wav");
+    }
+
+    /** A value Ardour printed ("reported" or "bypass" lines), or NaN if it printed none. */
+    static double printedValue (const juce::String& key)
+    {
+        const auto found = printed.find (key);
+        return found == printed.end() ? std::numeric_limits<double>::quiet_NaN() : found->second;
+    }
+
+    static juce::AudioBuffer<float> loop;
+    static std::map<juce::String, juce::AudioBuffer<float>> references; // by track
+    static juce::File work;
+
+private:
+    static void runArdour()
+    {
+        work = juce::File::createTempFile ("tarvok-daw-test");
+        loop = makeDrumLoop();
+        if (! work.createDirectory() || ! writeWav (work.getChildFile ("drums.wav"), loop)
+            || ! writeRawSamples (work.getChildFile ("drums.f32"), loop) || ! writeSettings (work.getChildFile ("settings.lua")))
+        {
+            failure = "cannot write the test's files into " + work.getFullPathName();
+            return;
+        }
+
+        host = std::make_unique<ArdourHost> (juce::File (TARVOK_DAW_VST3_BUNDLE), juce::File (TARVOK_DAW_LV2_BUNDLE),
+                                             juce::File (TARVOK_DAW_SCRIPTS));
+        failure = host->getSetupError();
+        for (const auto* mode : { "create", "reopen" })
+            if (failure.isEmpty())
+                failure = runSession (mode);
+        if (failure.isEmpty())
+            failure = renderReferences();
+    }
+
+    static juce::String runSession (const juce::String& mode)
+    {
+        const auto run = host->runScript ("session.lua", { mode, work.getChildFile ("settings.lua").getFullPathName() }, ardourTimeoutSeconds);
+        for (const auto& line : juce::StringArray::fromLines (run.output))
+        {
+            const auto fields = juce::StringArray::fromTokens (line, "\t", {});
+            if (fields[0] == "reported" && fields.size() == 5)
+                printed[fields[1] + "/" + fields[2] + "/" + fields[3]] = fields[4].getDoubleValue();
+            else if (fields[0] == "bypass" && fields.size() == 4)
+                printed["bypass/" + fields[1] + "/" + fields[2]] = fields[3].getDoubleValue();
+        }
+        if (run.exitCode != 0)
+            return "ardour7-lua session.lua " + mode + " exited with " + juce::String (run.exitCode) + ":\n" + run.output;
+        return {};
+    }
+
+    static bool writeSettings (const juce::File& file)
+    {
+        QuelmoraTarvokVeskAudioProcessor processor;
+        juce::String text;
+        text << "return {\n"
+             << "  rate = " << sampleRate << ", block = " << blockSize << ", length = " << loopLength << ",\n"
+             << "  samples = " << luaString (work.getChildFile ("drums.f32").getFullPathName()) << ",\n"
+             << "  session = " << luaString (work.getChildFile ("session").getFullPathName()) << ",\n"
+             << "  exports = " << luaString (work.getChildFile ("exports").getFullPathName()) << ",\n"
+             << "  tracks = {\n";
+        for (const auto& track : pluginTracks)
+        {
+            const juce::String format (track.format);
+            text << "    { name = " << luaString (track.name) << ", format = " << luaString (format)
+                 << ", plugin = " << luaString (format == "VST3" ? TARVOK_DAW_PRODUCT_NAME : TARVOK_DAW_LV2_URI) << ", values = {\n";
+            for (size_t i = 0; i < TarvokParameters::allIds.size(); ++i)
+            {
+                const auto& target = parameter (processor, TarvokParameters::allIds[i]);
+                text << "      { label = " << luaString (target.getName (128))
+                     << ", value = " << luaNumber (ardourValue (target, track.plainValues[i], format)) << " },\n";
+            }
+            text << "    } },\n";
+        }
+        text << "  },\n}\n";
+        return file.replaceWithText (text);
+    }
+
+    static juce::String renderReferences()
+    {
+        for (const auto& track : pluginTracks)
+        {
+            const auto output = work.getChildFile (juce::String ("reference-") + track.name + ".wav");
+            juce::StringArray command { TARVOK_RENDER_PROGRAM, work.getChildFile ("drums.wav").getFullPathName(),
+                                        "-o", output.getFullPathName(), "--block", juce::String (blockSize), "-q" };
+            for (size_t i = 0; i < TarvokParameters::allIds.size(); ++i)
+                command.addArray ({ "--set", juce::String (TarvokParameters::allIds[i]) + "=" + juce::String (track.plainValues[i]) });
+
+            juce::ChildProcess render;
+            if (! render.start (command))
+                return "cannot start " + command[0];
+            const auto log = render.readAllProcessOutput();
+            render.waitForProcessToFinish (10000);
+            if (render.getExitCode() != 0)
+                return command.joinIntoString (" ") + " failed:\n" + log;
+
+            double fileSampleRate = 0;
+            references[track.name] = readAudio (output, fileSampleRate);
+        }
+        return {};
+    }
+
+    static juce::String missingTool, failure;
+    static std::unique_ptr<ArdourHost> host;
+    static std::map<juce::String, double> printed;
+};
+
+juce::AudioBuffer<float> DawSessionTest::loop;
+std::map<juce::String, juce::AudioBuffer<float>> DawSessionTest::references;
+juce::File DawSessionTest::work;
+juce::String DawSessionTest::missingTool, DawSessionTest::failure;
+std::unique_ptr<ArdourHost> DawSessionTest::host;
+std::map<juce::String, double> DawSessionTest::printed;
+
+TEST_F (DawSessionTest, Vst3ValuesSetThroughArdourAreWhatArdourReportsAfterReopening)
+{
+    QuelmoraTarvokVeskAudioProcessor processor;
+    const auto& track = pluginTracks[0];
+    ASSERT_STREQ (track.format, "VST3");
+
+    for (const auto* stage : { "set", "reopened" })
+    {
+        for (size_t i = 0; i < TarvokParameters::allIds.size(); ++i)
+        {
+            const auto& target = parameter (processor, TarvokParameters::allIds[i]);
+            const auto reported = printedValue (juce::String (stage) + "/" + track.name + "/" + target.getName (128));
+            SCOPED_TRACE (juce::String (stage) + " " + target.getName (128));
+            ASSERT_FALSE (std::isnan (reported)) << "Ardour reported no value";
+            EXPECT_NEAR (target.convertFrom0to1 ((float) reported), track.plainValues[i], 1.0e-3f);
+        }
+    }
+}
+
+// The LV2's values as Ardour shows them are not checked: Ardour 7 reads none back from a
+// JUCE 7 LV2 (they show as 0 after reopening). Its exports show that the values set
+// through Ardour's controls reach the plug-in and that its state comes back.
+TEST_F (DawSessionTest, ExportsEqualTheRendererBeforeSavingAndAfterReopening)
+{
+    for (const auto& track : pluginTracks)
+    {
+        const auto& reference = references[track.name];
+        ASSERT_EQ (reference.getNumSamples(), loopLength);
+        juce::String first;
+        ASSERT_GT (countDifferingSamples (reference, loop, first), loopLength) << track.name << ": the settings leave the loop unchanged";
+
+        for (const auto* stage : exportStages)
+        {
+            SCOPED_TRACE (juce::String (track.format) + " " + stage);
+            expectBitIdentical (exportOf (track.name, stage), reference);
+        }
+    }
+}
+
+// Ardour bypasses through the plug-in's own switch where it has one: the VST3's Bypass
+// parameter and the LV2's enabled port, so the plug-in's bypassed path makes the export.
+TEST_F (DawSessionTest, BypassInArdourGivesTheDryLoop)
+{
+    EXPECT_EQ (printedValue ("bypass/vst3/Bypass"), 1.0);
+    EXPECT_EQ (printedValue ("bypass/lv2/Enabled"), 0.0);
+
+    for (const auto& track : pluginTracks)
+    {
+        SCOPED_TRACE (track.format);
+        expectBitIdentical (exportOf (track.name, "bypassed"), loop);
+    }
+}
