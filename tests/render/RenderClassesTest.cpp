@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "TarvokAudioFiles.h"
 #include "TarvokDemoSignal.h"
+#include "TarvokLoudnessMeter.h"
 #include "TarvokRenderFailure.h"
 #include "TarvokRenderOptions.h"
 #include "TarvokRenderStats.h"
@@ -121,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P (
 //==============================================================================
 TEST (RenderStats, ClipLightsCountRisingEdgesOfFullScaleBlocks)
 {
-    TarvokRenderStats stats;
+    TarvokRenderStats stats (2, 2, 48000.0);
     const std::pair<float, float> levels[] = { { 0.5f, 0.2f }, { 1.0f, 0.3f }, { 1.4f, 1.0f }, { 0.9f, 1.2f },
                                                { 0.999f, 0.2f }, { 1.0f, 1.0f } };
     for (const auto& [in, out] : levels)
@@ -139,9 +140,9 @@ TEST (RenderStats, PeaksAndRmsChangeCoverAllChannels)
     input.setSample (1, 2, -0.5f);  // the peak is on the second channel
     output.setSample (1, 2, 1.0f);
 
-    TarvokRenderStats stats;
-    stats.addInput (input, 2);
-    stats.addOutput (output, 2);
+    TarvokRenderStats stats (2, 2, 48000.0);
+    stats.addInput (input);
+    stats.addOutput (output);
 
     EXPECT_FLOAT_EQ (stats.getInputPeak(), 0.5f);
     EXPECT_FLOAT_EQ (stats.getOutputPeak(), 1.0f);
@@ -150,10 +151,103 @@ TEST (RenderStats, PeaksAndRmsChangeCoverAllChannels)
 
     juce::AudioBuffer<float> silence (2, 4);
     silence.clear();
-    TarvokRenderStats fromSilence;
-    fromSilence.addInput (silence, 2);
-    fromSilence.addOutput (output, 2);
+    TarvokRenderStats fromSilence (2, 2, 48000.0);
+    fromSilence.addInput (silence);
+    fromSilence.addOutput (output);
     EXPECT_FALSE (fromSilence.getRmsChangeDecibels().has_value());
+    EXPECT_FALSE (fromSilence.getLoudnessGain().has_value());
+    EXPECT_EQ (fromSilence.getInputLoudness().integratedLufs, -HUGE_VAL);
+}
+
+//==============================================================================
+// Reference signals in the manner of EBU Tech 3341 (loudness, true peak) and 3342 (range).
+namespace
+{
+struct Tone
+{
+    double seconds, frequency, levelDbfs, phase = 0.0;
+};
+
+TarvokLoudnessMeter::Reading measure (const std::vector<Tone>& tones, int blockSize = 1000)
+{
+    const auto sampleRate = 48000.0;
+    TarvokLoudnessMeter meter (2, sampleRate);
+    juce::AudioBuffer<float> block (2, blockSize);
+
+    for (const auto& tone : tones)
+    {
+        const auto amplitude = std::pow (10.0, tone.levelDbfs / 20.0);
+        const auto length = (int) (tone.seconds * sampleRate);
+        for (int start = 0; start < length; start += blockSize)
+        {
+            const auto numSamples = juce::jmin (blockSize, length - start);
+            for (int index = 0; index < numSamples; ++index)
+            {
+                // Faded in over 10 ms: a tone that starts at full swing overshoots between the samples.
+                const auto fadeIn = juce::jmin (1.0, (start + index) / (0.01 * sampleRate));
+                const auto angle = juce::MathConstants<double>::twoPi * tone.frequency * (start + index) / sampleRate + tone.phase;
+                block.setSample (0, index, (float) (fadeIn * amplitude * std::sin (angle)));
+                block.setSample (1, index, block.getSample (0, index));
+            }
+            meter.add (block, numSamples);
+        }
+    }
+
+    return meter.read();
+}
+}
+
+TEST (LoudnessMeter, StereoSineAtMinus23DbfsReadsMinus23Lufs)
+{
+    const auto reading = measure ({ { 20.0, 1000.0, -23.0 } });
+
+    EXPECT_NEAR (reading.integratedLufs, -23.0, 0.1);
+    EXPECT_NEAR (reading.maxMomentaryLufs, -23.0, 0.1);
+    EXPECT_NEAR (reading.maxShortTermLufs, -23.0, 0.1);
+    EXPECT_NEAR (reading.loudnessRangeLu, 0.0, 0.1);
+    EXPECT_NEAR (reading.truePeakDbtp, -23.0, 0.2);
+}
+
+TEST (LoudnessMeter, TruePeakFindsThePeakBetweenTheSamples)
+{
+    // A quarter of the sample rate at 45 degrees: every sample lands 3 dB below the crest.
+    // A sixth of it from zero phase: the samples miss the crest by 1.25 dB.
+    const Tone tones[] = { { 1.0, 12000.0, -6.0, juce::MathConstants<double>::pi / 4.0 }, { 1.0, 8000.0, -6.0 } };
+    const double samplePeaksDbfs[] = { -6.0 - 3.01, -6.0 - 1.25 };
+
+    for (size_t index = 0; index < std::size (tones); ++index)
+    {
+        EXPECT_NEAR (measure ({ tones[index] }).truePeakDbtp, tones[index].levelDbfs, 0.2) << tones[index].frequency << " Hz";
+
+        juce::AudioBuffer<float> samples (1, 48);
+        for (int sample = 0; sample < 48; ++sample)
+            samples.setSample (0, sample, (float) (std::pow (10.0, tones[index].levelDbfs / 20.0)
+                                                    * std::sin (juce::MathConstants<double>::twoPi * tones[index].frequency * sample / 48000.0 + tones[index].phase)));
+        EXPECT_NEAR (juce::Decibels::gainToDecibels (samples.getMagnitude (0, 0, 48)), samplePeaksDbfs[index], 0.05)
+            << "the samples must peak below the true peak";
+    }
+}
+
+TEST (LoudnessMeter, RangeOfTwoLevelSignalsIsTheirDifference)
+{
+    // EBU Tech 3342 cases 1 and 2: 20 s at one level, then 20 s at another; tolerance 1 LU.
+    const std::pair<double, double> levels[] = { { -20.0, -30.0 }, { -20.0, -15.0 } };
+    const double expectedRanges[] = { 10.0, 5.0 };
+
+    for (size_t index = 0; index < std::size (levels); ++index)
+        EXPECT_NEAR (measure ({ { 20.0, 1000.0, levels[index].first }, { 20.0, 1000.0, levels[index].second } }).loudnessRangeLu,
+                     expectedRanges[index], 1.0) << levels[index].first << " then " << levels[index].second << " dBFS";
+}
+
+TEST (LoudnessMeter, ReadingsDoNotDependOnTheBlockSize)
+{
+    const std::vector<Tone> burst { { 0.7, 200.0, -10.0 }, { 0.5, 3000.0, -30.0 }, { 0.5, 1000.0, -3.0 } };
+    const auto small = measure (burst, 97), large = measure (burst, 8192);
+
+    EXPECT_EQ (small.maxMomentaryLufs, large.maxMomentaryLufs);
+    EXPECT_EQ (small.maxShortTermLufs, large.maxShortTermLufs);
+    EXPECT_EQ (small.integratedLufs, large.integratedLufs);
+    EXPECT_NEAR (small.maxMomentaryLufs, -3.0, 0.1) << "the loudest 400 ms are the last tone's";
 }
 
 //==============================================================================

@@ -315,7 +315,9 @@ TEST_F (RenderOutputs, DemoRendersWithoutInputAndWritesTheDryVersionOnRequest)
     for (int index = 0; index < dry.getNumSamples(); index += 101)
         ASSERT_NEAR (dry.getSample (1, index), demo.frameAt (index).right, 1.0 / (1 << 23)) << index;
 
-    for (const auto* line : { "demo -> ", "written      24-bit AIFF, stereo, 48000 Hz", "peak         in ", "clip lights  in ", "RMS change   ", "x realtime)" })
+    for (const auto* line : { "demo -> ", "written      24-bit AIFF, stereo, 48000 Hz", "peak         in ", "clip lights  in ", "RMS change   ",
+                              "true peak    in ", "loudness     in ", " LUFS, gain +", "range        in ", "momentary    max in ",
+                              "short-term   max in ", "x realtime)" })
         EXPECT_TRUE (result.out.contains (line)) << line << " missing from\n" << result.out;
 }
 

@@ -218,13 +218,13 @@ void TarvokRenderApp::renderJob (const Job& job, const juce::String& counter)
     }
 
     const auto startMs = juce::Time::getMillisecondCounterHiRes();
-    TarvokRenderStats stats;
+    auto stats = [&]
     {
         TarvokRenderProgress progress (counter + sourceName, source->sampleRate,
                                        ! options.quiet && TarvokRenderProgress::stderrIsTerminal());
-        stats = TarvokRenderer (processor, options.blockSize)
-                    .render (*source, writer.get(), [&progress] (auto done, auto total) { progress.update (done, total); });
-    }
+        return TarvokRenderer (processor, options.blockSize)
+                   .render (*source, writer.get(), [&progress] (auto done, auto total) { progress.update (done, total); });
+    }();
     const auto elapsedSeconds = (juce::Time::getMillisecondCounterHiRes() - startMs) / 1000.0;
 
     writer.reset(); // completes the file's header before it is moved into place

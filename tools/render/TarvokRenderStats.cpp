@@ -1,13 +1,18 @@
 #include "TarvokRenderStats.h"
 
-void TarvokRenderStats::addInput (const juce::AudioBuffer<float>& block, int numChannels)
+TarvokRenderStats::TarvokRenderStats (int numInputChannels, int numOutputChannels, double sampleRate)
+    : input (numInputChannels, sampleRate), output (numOutputChannels, sampleRate)
 {
-    input.add (block, numChannels);
 }
 
-void TarvokRenderStats::addOutput (const juce::AudioBuffer<float>& block, int numChannels)
+void TarvokRenderStats::addInput (const juce::AudioBuffer<float>& block)
 {
-    output.add (block, numChannels);
+    input.add (block);
+}
+
+void TarvokRenderStats::addOutput (const juce::AudioBuffer<float>& block)
+{
+    output.add (block);
 }
 
 void TarvokRenderStats::addLevels (float inputLevel, float outputLevel)
@@ -24,7 +29,21 @@ std::optional<double> TarvokRenderStats::getRmsChangeDecibels() const
     return 20.0 * std::log10 (output.rms() / input.rms());
 }
 
-void TarvokRenderStats::Signal::add (const juce::AudioBuffer<float>& block, int numChannels)
+std::optional<double> TarvokRenderStats::getLoudnessGain() const
+{
+    const auto in = getInputLoudness().integratedLufs, out = getOutputLoudness().integratedLufs;
+    if (! std::isfinite (in) || ! std::isfinite (out))
+        return std::nullopt;
+
+    return out - in;
+}
+
+TarvokRenderStats::Signal::Signal (int channels, double sampleRate)
+    : numChannels (channels), loudness (std::make_unique<TarvokLoudnessMeter> (numChannels, sampleRate))
+{
+}
+
+void TarvokRenderStats::Signal::add (const juce::AudioBuffer<float>& block)
 {
     for (int channel = 0; channel < numChannels; ++channel)
     {
@@ -37,6 +56,7 @@ void TarvokRenderStats::Signal::add (const juce::AudioBuffer<float>& block, int 
     }
 
     numValues += (juce::int64) numChannels * block.getNumSamples();
+    loudness->add (block, block.getNumSamples());
 }
 
 double TarvokRenderStats::Signal::rms() const

@@ -3,11 +3,28 @@
 
 namespace
 {
-    juce::String signedDecibels (double decibels)
+    juce::String signedLevel (double value, const char* unit)
     {
         // Rounded before the sign is chosen, so that -0.04 reads "+0.0", not "-0.0".
-        const auto rounded = std::round (decibels * 10.0) / 10.0;
-        return (rounded >= 0.0 ? "+" : "") + juce::String (std::abs (rounded) < 0.05 ? 0.0 : rounded, 1) + " dB";
+        const auto rounded = std::round (value * 10.0) / 10.0;
+        return (rounded >= 0.0 ? "+" : "") + juce::String (std::abs (rounded) < 0.05 ? 0.0 : rounded, 1) + " " + unit;
+    }
+
+    juce::String level (double value, const char* unit)
+    {
+        return (std::isfinite (value) ? juce::String (value, 1) : juce::String ("-inf")) + " " + unit;
+    }
+
+    juce::String inAndOut (double in, double out, const char* unit)
+    {
+        return "in " + level (in, unit) + ", out " + level (out, unit);
+    }
+
+    juce::String truePeaks (double in, double out)
+    {
+        // Signed: a true peak above full scale is what this line is read for.
+        auto truePeak = [] (double value) { return std::isfinite (value) ? signedLevel (value, "dBTP") : level (value, "dBTP"); };
+        return "in " + truePeak (in) + ", out " + truePeak (out);
     }
 
     juce::String times (int count)
@@ -20,6 +37,8 @@ juce::String TarvokRenderSummary::format (const juce::String& heading, const juc
                                           const TarvokRenderStats& stats, double audioSeconds, double elapsedSeconds)
 {
     const auto rmsChange = stats.getRmsChangeDecibels();
+    const auto loudnessGain = stats.getLoudnessGain();
+    const auto in = stats.getInputLoudness(), out = stats.getOutputLoudness();
     const auto realtime = elapsedSeconds > 0.0 ? audioSeconds / elapsedSeconds : 0.0;
 
     juce::String text;
@@ -28,8 +47,14 @@ juce::String TarvokRenderSummary::format (const juce::String& heading, const juc
         text << "  written      " << written << "\n";
     text
          << "  peak         in " << peakText (stats.getInputPeak()) << ", out " << peakText (stats.getOutputPeak()) << "\n"
+         << "  true peak    " << truePeaks (in.truePeakDbtp, out.truePeakDbtp) << "\n"
          << "  clip lights  in " << times (stats.getInputClipCount()) << ", out " << times (stats.getOutputClipCount()) << "\n"
-         << "  RMS change   " << (rmsChange ? signedDecibels (*rmsChange) : juce::String ("n/a (silence)")) << "\n"
+         << "  RMS change   " << (rmsChange ? signedLevel (*rmsChange, "dB") : juce::String ("n/a (silence)")) << "\n"
+         << "  loudness     " << inAndOut (in.integratedLufs, out.integratedLufs, "LUFS")
+         << ", gain " << (loudnessGain ? signedLevel (*loudnessGain, "LU") : juce::String ("n/a (silence)")) << "\n"
+         << "  range        " << inAndOut (in.loudnessRangeLu, out.loudnessRangeLu, "LU") << "\n"
+         << "  momentary    max " << inAndOut (in.maxMomentaryLufs, out.maxMomentaryLufs, "LUFS") << "\n"
+         << "  short-term   max " << inAndOut (in.maxShortTermLufs, out.maxShortTermLufs, "LUFS") << "\n"
          << "  time         " << juce::String (elapsedSeconds, 2) << " s for " << juce::String (audioSeconds, 2)
          << " s of audio (" << juce::String (realtime, 1) << "x realtime)\n";
     return text;

@@ -36,7 +36,7 @@ TarvokRenderStats TarvokRenderer::render (juce::AudioFormatReader& source, juce:
 
     juce::AudioBuffer<float> buffer (juce::jmax (ins, outs), blockSize);
     juce::MidiBuffer midi;
-    TarvokRenderStats stats;
+    TarvokRenderStats stats (ins, outs, source.sampleRate);
 
     for (juce::int64 done = 0; done < total;)
     {
@@ -52,11 +52,11 @@ TarvokRenderStats TarvokRenderer::render (juce::AudioFormatReader& source, juce:
         if (! source.read (block.getArrayOfWritePointers(), ins, done, numSamples))
             throw TarvokRenderFailure::file ("reading the input failed");
 
-        stats.addInput (block, ins);
+        stats.addInput (block);
         processor.processBlock (block, midi);
         stats.addLevels (processor.lastInputLevel.load (std::memory_order_relaxed),
                          processor.lastOutputLevel.load (std::memory_order_relaxed));
-        stats.addOutput (block, outs);
+        stats.addOutput (block);
 
         if (destination != nullptr && ! destination->writeFromAudioSampleBuffer (block, 0, numSamples))
             throw TarvokRenderFailure::file ("writing the output failed (disk full?)");
