@@ -343,3 +343,118 @@ TEST_F (RenderOutputs, HelpAndVersion)
     EXPECT_EQ (version.exitCode, 0);
     EXPECT_TRUE (version.out.contains (TARVOK_VERSION_STRING)) << version.out;
 }
+
+//==============================================================================
+namespace
+{
+/** The numbers on the summary line that starts with `label`, in order. */
+std::vector<double> numbersOnLine (const juce::String& summary, const juce::String& label)
+{
+    juce::StringArray lines;
+    lines.addLines (summary);
+    for (const auto& line : lines)
+    {
+        if (! line.trimStart().startsWith (label))
+            continue;
+
+        std::vector<double> numbers;
+        auto tokens = juce::StringArray::fromTokens (line.replace (",", " ").replace ("(", " "), " ", "");
+        for (const auto& token : tokens)
+            if (token.containsAnyOf ("0123456789") && token.retainCharacters ("+-.0123456789") == token)
+                numbers.push_back (token.getDoubleValue());
+        return numbers;
+    }
+
+    ADD_FAILURE() << "no line " << label << " in\n" << summary;
+    return {};
+}
+}
+
+using RenderJson = RenderFixture;
+
+TEST_F (RenderJson, OneObjectPerFileWithTheNumbersOfTheTextSummary)
+{
+    writeWav (file ("a.wav"), testSignal (2, 48000), 24);
+    writeWav (file ("b.wav"), testSignal (1, 24000), 16);
+    const juce::StringArray arguments { "a.wav", "b.wav", "--punch", "80", "--clip", "60" };
+
+    const auto text = run (arguments);
+    ASSERT_EQ (text.exitCode, 0) << text.err;
+    for (const auto* name : { "a-tarvok.wav", "b-tarvok.wav" })
+        ASSERT_TRUE (file (name).deleteFile());
+    const auto json = run (arguments + juce::StringArray { "--json" });
+    ASSERT_EQ (json.exitCode, 0) << json.err;
+
+    juce::StringArray lines;
+    lines.addLines (json.out.trimEnd());
+    ASSERT_EQ (lines.size(), 2) << json.out;
+
+    const juce::String perFile[] = { text.out.upToFirstOccurrenceOf ("[2/2]", false, false),
+                                     text.out.fromFirstOccurrenceOf ("[2/2]", true, false) };
+
+    const juce::StringArray topKeys { "input_file", "output_file", "output_format", "output_bits", "output_channels", "sample_rate_hz",
+                                      "duration_s", "render_time_s", "realtime_factor", "input", "output", "rms_change_db", "loudness_gain_lu" };
+    const juce::StringArray signalKeys { "sample_peak_dbfs", "true_peak_dbtp", "clip_lights", "integrated_lufs", "loudness_range_lu",
+                                         "max_momentary_lufs", "max_short_term_lufs" };
+
+    for (int index = 0; index < 2; ++index)
+    {
+        juce::var object;
+        ASSERT_TRUE (juce::JSON::parse (lines[index], object).wasOk()) << lines[index];
+        const auto& summary = perFile[index];
+
+        juce::StringArray keys;
+        for (const auto& property : object.getDynamicObject()->getProperties())
+            keys.add (property.name.toString());
+        EXPECT_EQ (keys, topKeys);
+        for (const auto* side : { "input", "output" })
+        {
+            juce::StringArray sideKeys;
+            for (const auto& property : object[side].getDynamicObject()->getProperties())
+                sideKeys.add (property.name.toString());
+            EXPECT_EQ (sideKeys, signalKeys) << side;
+        }
+
+        EXPECT_EQ (object["output_file"].toString(), file (index == 0 ? "a-tarvok.wav" : "b-tarvok.wav").getFullPathName());
+        EXPECT_EQ (object["output_bits"], juce::var (index == 0 ? 24 : 16));
+        EXPECT_EQ (object["output_channels"], juce::var (index == 0 ? 2 : 1));
+
+        // Each text line holds the input's figure, then the output's (then a gain).
+        const std::pair<const char*, const char*> figures[] = {
+            { "peak ", "sample_peak_dbfs" }, { "true peak", "true_peak_dbtp" }, { "clip lights", "clip_lights" },
+            { "loudness", "integrated_lufs" }, { "range", "loudness_range_lu" }, { "momentary", "max_momentary_lufs" },
+            { "short-term", "max_short_term_lufs" } };
+        for (const auto& [label, key] : figures)
+        {
+            const auto numbers = numbersOnLine (summary, label);
+            ASSERT_GE (numbers.size(), 2u) << label;
+            EXPECT_NEAR ((double) object["input"][key], numbers[0], 0.051) << label;
+            EXPECT_NEAR ((double) object["output"][key], numbers[1], 0.051) << label;
+        }
+        EXPECT_NEAR ((double) object["loudness_gain_lu"], numbersOnLine (summary, "loudness")[2], 0.051);
+        EXPECT_NEAR ((double) object["rms_change_db"], numbersOnLine (summary, "RMS change")[0], 0.051);
+        EXPECT_GT ((double) object["loudness_gain_lu"], 1.0) << "punch and clip make the test signal louder";
+    }
+}
+
+TEST_F (RenderJson, SilenceAndAMissingOutputAreNull)
+{
+    juce::AudioBuffer<float> silence (2, 24000);
+    silence.clear();
+    writeWav (file ("silence.wav"), silence);
+
+    const auto result = run ({ "silence.wav", "--json", "-q" });
+    ASSERT_EQ (result.exitCode, 0) << result.err;
+
+    juce::var object;
+    ASSERT_TRUE (juce::JSON::parse (result.out, object).wasOk()) << result.out;
+    for (const auto* key : { "integrated_lufs", "true_peak_dbtp", "sample_peak_dbfs", "max_momentary_lufs" })
+        EXPECT_TRUE (object["input"][key].isVoid()) << key << " of silence: " << result.out;
+    EXPECT_TRUE (object["loudness_gain_lu"].isVoid()) << result.out;
+
+    const auto demo = run ({ "--demo", "--json" });
+    ASSERT_EQ (demo.exitCode, 0) << demo.err;
+    ASSERT_TRUE (juce::JSON::parse (demo.out, object).wasOk()) << demo.out;
+    EXPECT_TRUE (object["input_file"].isVoid() && object["output_file"].isVoid() && object["output_bits"].isVoid()) << demo.out;
+    EXPECT_TRUE (object["input"]["integrated_lufs"].isDouble()) << demo.out;
+}

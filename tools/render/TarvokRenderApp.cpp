@@ -1,6 +1,7 @@
 #include "TarvokRenderApp.h"
 #include "TarvokDemoSignal.h"
 #include "TarvokRenderFailure.h"
+#include "TarvokRenderJson.h"
 #include "TarvokRenderProgress.h"
 #include "TarvokRenderSummary.h"
 #include "TarvokRenderer.h"
@@ -69,7 +70,7 @@ void TarvokRenderApp::execute()
         checkIsFree (resolve (options.saveStateFile));
 
     for (size_t index = 0; index < jobs.size(); ++index)
-        renderJob (jobs[index], jobs.size() > 1 ? "[" + juce::String (index + 1) + "/" + juce::String (jobs.size()) + "] " : juce::String());
+        report (renderJob (jobs[index], jobs.size() > 1 ? "[" + juce::String (index + 1) + "/" + juce::String (jobs.size()) + "] " : juce::String()));
 
     if (options.demoDryFile.isNotEmpty())
         writeDemoDry();
@@ -192,49 +193,61 @@ int TarvokRenderApp::bitDepthFor (const juce::AudioFormatReader& source, juce::A
     return TarvokAudioFiles::chooseBitDepth (requested, source, format, output);
 }
 
-void TarvokRenderApp::renderJob (const Job& job, const juce::String& counter)
+TarvokRenderResult TarvokRenderApp::renderJob (const Job& job, const juce::String& counter)
 {
     const auto source = openSource (job);
-    const auto sourceName = job.input == juce::File() ? juce::String ("demo") : job.input.getFileName();
+
+    TarvokRenderResult result;
+    result.label = counter + (job.input == juce::File() ? juce::String ("demo") : job.input.getFileName());
+    result.input = job.input;
+    result.sampleRate = source->sampleRate;
+    result.audioSeconds = (double) source->lengthInSamples / source->sampleRate;
 
     QuelmoraTarvokVeskAudioProcessor processor;
     TarvokRenderer::configure (processor, (int) source->numChannels, options.stereo, source->sampleRate, options.blockSize);
     applySettings (processor);
+    result.numChannels = processor.getTotalNumOutputChannels();
 
     std::unique_ptr<TarvokSafeOutputFile> safeOutput;
     std::unique_ptr<juce::AudioFormatWriter> writer;
-    juce::String written;
 
     if (job.output != juce::File())
     {
         auto& format = files.formatFor (job.output);
-        const auto bitDepth = bitDepthFor (*source, format, job.output);
-        const auto numChannels = processor.getTotalNumOutputChannels();
+        result.bitDepth = bitDepthFor (*source, format, job.output);
+        result.format = TarvokAudioFiles::shortNameOf (format);
 
         safeOutput = std::make_unique<TarvokSafeOutputFile> (job.output);
         writer = TarvokAudioFiles::createWriter (format, safeOutput->createStream(), source->sampleRate,
-                                                 numChannels, bitDepth, job.output);
-        written = TarvokRenderSummary::describeOutput (format, bitDepth, numChannels, source->sampleRate);
+                                                 result.numChannels, result.bitDepth, job.output);
     }
 
     const auto startMs = juce::Time::getMillisecondCounterHiRes();
-    auto stats = [&]
     {
-        TarvokRenderProgress progress (counter + sourceName, source->sampleRate,
+        TarvokRenderProgress progress (result.label, source->sampleRate,
                                        ! options.quiet && TarvokRenderProgress::stderrIsTerminal());
-        return TarvokRenderer (processor, options.blockSize)
-                   .render (*source, writer.get(), [&progress] (auto done, auto total) { progress.update (done, total); });
-    }();
-    const auto elapsedSeconds = (juce::Time::getMillisecondCounterHiRes() - startMs) / 1000.0;
+        result.stats = std::make_unique<TarvokRenderStats> (
+            TarvokRenderer (processor, options.blockSize)
+                .render (*source, writer.get(), [&progress] (auto done, auto total) { progress.update (done, total); }));
+    }
+    result.elapsedSeconds = (juce::Time::getMillisecondCounterHiRes() - startMs) / 1000.0;
 
     writer.reset(); // completes the file's header before it is moved into place
     if (safeOutput != nullptr)
+    {
         safeOutput->commit();
+        result.output = job.output;
+    }
 
-    if (! options.quiet)
-        out << TarvokRenderSummary::format (counter + sourceName + " -> " + (safeOutput != nullptr ? job.output.getFullPathName() : "(no file)"),
-                                            written, stats, (double) source->lengthInSamples / source->sampleRate, elapsedSeconds)
-            << std::flush;
+    return result;
+}
+
+void TarvokRenderApp::report (const TarvokRenderResult& result)
+{
+    if (options.json)
+        out << TarvokRenderJson::format (result) << std::endl;
+    else if (! options.quiet)
+        out << TarvokRenderSummary::format (result) << std::flush;
 }
 
 void TarvokRenderApp::writeDemoDry()

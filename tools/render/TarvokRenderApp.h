@@ -2,6 +2,7 @@
 
 #include "TarvokAudioFiles.h"
 #include "TarvokRenderOptions.h"
+#include "TarvokRenderResult.h"
 #include <iosfwd>
 
 /**
@@ -30,7 +31,8 @@ private:
     void prepareState();
     void checkJob (const Job& job);
     void checkIsFree (const juce::File& output) const;
-    void renderJob (const Job& job, const juce::String& counter);
+    TarvokRenderResult renderJob (const Job& job, const juce::String& counter);
+    void report (const TarvokRenderResult& result);
     void applySettings (juce::AudioProcessor& processor) const;
     std::unique_ptr<juce::AudioFormatReader> openSource (const Job& job);
     int bitDepthFor (const juce::AudioFormatReader& source, juce::AudioFormat& format, const juce::File& output) const;

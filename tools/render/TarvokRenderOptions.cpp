@@ -114,6 +114,7 @@ bool TarvokRenderOptions::takeFlag (const juce::String& name)
     else if (name == "--stereo")                stereo = true;
     else if (name == "-q" || name == "--quiet") quiet = true;
     else if (name == "--demo")                  demo = true;
+    else if (name == "--json")                  json = true;
     else if (name == "-h" || name == "--help")  showHelp = true;
     else if (name == "--version")               showVersion = true;
     else                                        return false;
@@ -221,10 +222,19 @@ juce::String TarvokRenderOptions::usage (juce::AudioProcessor& processor)
          << helpLine ("--demo", "render 8 s of built-in drums and bass (48 kHz stereo)")
          << helpLine ("--demo-dry FILE", "also write the unprocessed demo, for comparison")
          << "\nOther:\n"
-         << helpLine ("-q, --quiet", "no progress bar and no summary")
+         << helpLine ("--json", "the summary as one JSON object per file, one per line:")
+         << helpLine ("", "input_file, output_file, output_format, output_bits,")
+         << helpLine ("", "output_channels, sample_rate_hz, duration_s, render_time_s,")
+         << helpLine ("", "realtime_factor,")
+         << helpLine ("", "input and output {sample_peak_dbfs, true_peak_dbtp,")
+         << helpLine ("", "clip_lights, integrated_lufs, loudness_range_lu,")
+         << helpLine ("", "max_momentary_lufs, max_short_term_lufs}, rms_change_db,")
+         << helpLine ("", "loudness_gain_lu; null where there is no value")
+         << helpLine ("-q, --quiet", "no progress bar and no text summary")
          << helpLine ("-h, --help", "show this help")
          << helpLine ("--version", "show the version")
-         << "\nThe summary goes to stdout; the progress bar to stderr, on a terminal only.\n"
+         << "\nThe summary (text or JSON) goes to stdout; the progress bar to stderr, on a\n"
+         << "terminal only. Loudness per ITU-R BS.1770 / EBU R 128, measured by libebur128.\n"
          << "Exit status: 0 done, 1 file or processing error (also an existing output\n"
          << "without --force), 2 usage error, 130 interrupted.\n";
     return text;

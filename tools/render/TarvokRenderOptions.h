@@ -20,7 +20,7 @@ public:
     TarvokParameterSettings parameters;
     int bitDepth = 0; // 0: chosen from the input
     int blockSize = defaultBlockSize;
-    bool demo = false, force = false, stereo = false, quiet = false;
+    bool demo = false, force = false, stereo = false, quiet = false, json = false;
     bool showHelp = false, showVersion = false;
 
 private:

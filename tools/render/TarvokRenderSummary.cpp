@@ -1,5 +1,4 @@
 #include "TarvokRenderSummary.h"
-#include "TarvokAudioFiles.h"
 
 namespace
 {
@@ -33,18 +32,17 @@ namespace
     }
 }
 
-juce::String TarvokRenderSummary::format (const juce::String& heading, const juce::String& written,
-                                          const TarvokRenderStats& stats, double audioSeconds, double elapsedSeconds)
+juce::String TarvokRenderSummary::format (const TarvokRenderResult& result)
 {
+    const auto& stats = *result.stats;
     const auto rmsChange = stats.getRmsChangeDecibels();
     const auto loudnessGain = stats.getLoudnessGain();
     const auto in = stats.getInputLoudness(), out = stats.getOutputLoudness();
-    const auto realtime = elapsedSeconds > 0.0 ? audioSeconds / elapsedSeconds : 0.0;
 
     juce::String text;
-    text << heading << "\n";
-    if (written.isNotEmpty())
-        text << "  written      " << written << "\n";
+    text << result.label << " -> " << (result.output != juce::File() ? result.output.getFullPathName() : "(no file)") << "\n";
+    if (result.format.isNotEmpty())
+        text << "  written      " << describeOutput (result.format, result.bitDepth, result.numChannels, result.sampleRate) << "\n";
     text
          << "  peak         in " << peakText (stats.getInputPeak()) << ", out " << peakText (stats.getOutputPeak()) << "\n"
          << "  true peak    " << truePeaks (in.truePeakDbtp, out.truePeakDbtp) << "\n"
@@ -55,15 +53,15 @@ juce::String TarvokRenderSummary::format (const juce::String& heading, const juc
          << "  range        " << inAndOut (in.loudnessRangeLu, out.loudnessRangeLu, "LU") << "\n"
          << "  momentary    max " << inAndOut (in.maxMomentaryLufs, out.maxMomentaryLufs, "LUFS") << "\n"
          << "  short-term   max " << inAndOut (in.maxShortTermLufs, out.maxShortTermLufs, "LUFS") << "\n"
-         << "  time         " << juce::String (elapsedSeconds, 2) << " s for " << juce::String (audioSeconds, 2)
-         << " s of audio (" << juce::String (realtime, 1) << "x realtime)\n";
+         << "  time         " << juce::String (result.elapsedSeconds, 2) << " s for " << juce::String (result.audioSeconds, 2)
+         << " s of audio (" << juce::String (result.realtimeFactor(), 1) << "x realtime)\n";
     return text;
 }
 
-juce::String TarvokRenderSummary::describeOutput (const juce::AudioFormat& format, int bitDepth, int numChannels, double sampleRate)
+juce::String TarvokRenderSummary::describeOutput (const juce::String& formatName, int bitDepth, int numChannels, double sampleRate)
 {
     return juce::String (bitDepth) + (bitDepth == 32 ? "-bit float " : "-bit ")
-           + TarvokAudioFiles::shortNameOf (format) + ", "
+           + formatName + ", "
            + (numChannels == 1 ? "mono" : "stereo") + ", " + juce::String (juce::roundToInt (sampleRate)) + " Hz";
 }
 
