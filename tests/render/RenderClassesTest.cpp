@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "TarvokAudioFiles.h"
+#include "TarvokAutomation.h"
 #include "TarvokDemoSignal.h"
 #include "TarvokLoudnessMeter.h"
 #include "TarvokRenderFailure.h"
@@ -248,6 +249,63 @@ TEST (LoudnessMeter, ReadingsDoNotDependOnTheBlockSize)
     EXPECT_EQ (small.maxShortTermLufs, large.maxShortTermLufs);
     EXPECT_EQ (small.integratedLufs, large.integratedLufs);
     EXPECT_NEAR (small.maxMomentaryLufs, -3.0, 0.1) << "the loudest 400 ms are the last tone's";
+}
+
+//==============================================================================
+TEST (Automation, ReadsPointsByNameOrIdentifierAndInterpolatesContinuousParametersOnly)
+{
+    auto automation = TarvokAutomation::parse ("# a ramp, a mix step and a mode change\n"
+                                               "1.0, paramClip, 100   # the end of the ramp\n"
+                                               "  0  Clip  0\n"
+                                               "\n"
+                                               "0.5\tMix\t40\n"
+                                               "2 Clip - Mode soft\n"
+                                               "3 paramClipMode hard\n", "test.auto");
+    QuelmoraTarvokVeskAudioProcessor processor;
+    automation.resolve (processor);
+
+    struct Expected { const char* parameterId; double seconds; std::optional<float> value; };
+    const Expected expectations[] = {
+        { "paramClip", 0.0, 0.0f },           { "paramClip", 0.25, 25.0f },   { "paramClip", 1.0, 100.0f },
+        { "paramClip", 9.0, 100.0f },         { "paramMix", 0.4, std::nullopt }, { "paramMix", 0.5, 40.0f },
+        { "paramClipMode", 1.9, std::nullopt }, { "paramClipMode", 2.9, 0.0f }, { "paramClipMode", 3.0, 1.0f },
+        { "paramOut", 1.0, std::nullopt } };
+
+    for (const auto& [parameterId, seconds, value] : expectations)
+        EXPECT_EQ (automation.valueAt (parameterId, seconds), value) << parameterId << " at " << seconds << " s";
+}
+
+TEST (Automation, BlocksSplitAtPointsButNeverBelowTheMinimumLength)
+{
+    // At 1 kHz a point's time in ms is its sample.
+    auto automation = TarvokAutomation::parse ("0.1 Clip 10\n0.2 Clip 20\n0.21 Mix 50\n0.5 Clip 30\n", "test.auto");
+    QuelmoraTarvokVeskAudioProcessor processor;
+    automation.resolve (processor);
+
+    struct Case { juce::int64 position, end, expected; };
+    const Case cases[] = { { 0, 512, 100 },   // split at the point
+                           { 100, 612, 200 }, // the next point
+                           { 200, 712, 500 }, // 0.21 s is closer than 32 samples: no split there
+                           { 190, 215, 215 }, // the point at 200 would leave 10 samples
+                           { 500, 1012, 1012 }, { 600, 700, 700 } };
+
+    for (const auto& [position, end, expected] : cases)
+        EXPECT_EQ (automation.blockEnd (position, end, 1000.0), expected) << "block from " << position;
+}
+
+TEST (Automation, UnknownParametersValuesAndMalformedLinesAreUsageErrors)
+{
+    const char* texts[] = { "0 Clop 10", "0 Clip 101", "0 Clip -1", "0 Mix 1.5", "0 Clip - Mode medium", "x Clip 1",
+                            "-1 Clip 1", "1 Clip", "nan Clip 1" };
+    for (const auto* text : texts)
+    {
+        const auto exitCode = exitCodeOf ([text]
+        {
+            QuelmoraTarvokVeskAudioProcessor processor;
+            TarvokAutomation::parse (text, "test.auto").resolve (processor);
+        });
+        EXPECT_EQ (exitCode, TarvokRenderFailure::usageError) << text;
+    }
 }
 
 //==============================================================================

@@ -177,6 +177,9 @@ protected:
         file ("bad.state").replaceWithText ("<quelmora_tarvok_vesk/>");
         file ("taken.wav").replaceWithText ("keep");
         file ("folder.wav").createDirectory();
+        file ("unknown.auto").replaceWithText ("0 Clip 0\n1 Clop 100\n");
+        file ("range.auto").replaceWithText ("0 Clip 0\n1 Clip 150\n");
+        file ("malformed.auto").replaceWithText ("0 Clip 0\n1s Clip 100\n");
 
         // Blocks in the right container that the processor would still ignore.
         juce::MemoryBlock state;
@@ -235,7 +238,11 @@ INSTANTIATE_TEST_SUITE_P (
         ErrorCase { { "folder.wav", "-o", "out.wav" },                                1, "is a folder, not an audio file" },
         ErrorCase { { "--save-state", "taken.wav", "--clip", "10" },                  1, "already exists" },
         ErrorCase { { "--demo", "-o", "out.wav", "--demo-dry", "taken.wav" },         1, "already exists" },
-        ErrorCase { { "--demo", "-o", "out.wav", "--demo-dry", "dry.mp3" },           2, "unknown output type" }));
+        ErrorCase { { "--demo", "-o", "out.wav", "--demo-dry", "dry.mp3" },           2, "unknown output type" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--automate", "unknown.auto" },      2, "unknown.auto:2: no parameter \"Clop\"" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--automate", "range.auto" },        2, "range.auto:2: \"150\" is not a value of Clip" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--automate", "malformed.auto" },    2, "malformed.auto:2: \"1s\" is not a time" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--automate", "none.auto" },         1, "none.auto: no such file" }));
 
 TEST_F (RenderErrors, UnreadableInputIsAFileError)
 {
@@ -457,4 +464,51 @@ TEST_F (RenderJson, SilenceAndAMissingOutputAreNull)
     ASSERT_TRUE (juce::JSON::parse (demo.out, object).wasOk()) << demo.out;
     EXPECT_TRUE (object["input_file"].isVoid() && object["output_file"].isVoid() && object["output_bits"].isVoid()) << demo.out;
     EXPECT_TRUE (object["input"]["integrated_lufs"].isDouble()) << demo.out;
+}
+
+//==============================================================================
+using RenderAutomation = RenderFixture;
+
+TEST_F (RenderAutomation, ClipRampMatchesTheProcessorDrivenByHandBlockForBlock)
+{
+    const auto input = testSignal (2, 72000); // 1.5 s: the ramp, then the held end
+    writeWav (file ("in.wav"), input);
+    file ("ramp.auto").replaceWithText ("# Clip from 0 to 100 over the first second\n0 Clip 0\n1.0, Clip, 100\n");
+
+    const auto result = run ({ "in.wav", "-o", "out.wav", "--bits", "32", "--punch", "50", "--automate", "ramp.auto" });
+    ASSERT_EQ (result.exitCode, 0) << result.err;
+
+    // By hand: 512-sample blocks, one split at the ramp's end (sample 48000), and before each
+    // block the ramp's value at the block's first sample, set as a host sets it.
+    QuelmoraTarvokVeskAudioProcessor processor;
+    processor.setRateAndBufferSizeDetails (48000.0, 512);
+    auto* punch = processor.parameters.getParameter ("paramPunch");
+    auto* clip = processor.parameters.getParameter ("paramClip");
+    punch->setValueNotifyingHost (punch->convertTo0to1 (50.0f));
+    processor.prepareToPlay (48000.0, 512);
+
+    juce::AudioBuffer<float> expected (2, input.getNumSamples());
+    juce::MidiBuffer midi;
+    for (int start = 0; start < input.getNumSamples();)
+    {
+        const auto nextBoundary = (start / 512 + 1) * 512;
+        const auto end = juce::jmin (start < 48000 ? juce::jmin (nextBoundary, 48000) : nextBoundary, input.getNumSamples());
+        clip->setValueNotifyingHost (clip->convertTo0to1 (juce::jmin (100.0f, 100.0f * (float) start / 48000.0f)));
+
+        juce::AudioBuffer<float> block (2, end - start);
+        for (int channel = 0; channel < 2; ++channel)
+            block.copyFrom (channel, 0, input, channel, start, end - start);
+        processor.processBlock (block, midi);
+        for (int channel = 0; channel < 2; ++channel)
+            expected.copyFrom (channel, start, block, channel, 0, end - start);
+
+        start = end;
+    }
+
+    const auto rendered = readAudio (file ("out.wav"));
+    expectIdentical (rendered, expected);
+
+    // And the ramp did something: the first block is unclipped, the last one fully driven.
+    ASSERT_EQ (run ({ "in.wav", "-q", "-o", "still.wav", "--bits", "32", "--punch", "50" }).exitCode, 0);
+    EXPECT_NE (contentsOf (file ("still.wav")), contentsOf (file ("out.wav")));
 }

@@ -147,6 +147,12 @@ void TarvokRenderApp::prepareState()
 
     applySettings (processor);
     processor.getStateInformation (stateInForce);
+
+    if (options.automationFile.isNotEmpty())
+    {
+        automation = TarvokAutomation::load (resolve (options.automationFile));
+        automation.resolve (processor);
+    }
 }
 
 void TarvokRenderApp::applySettings (juce::AudioProcessor& processor) const
@@ -227,7 +233,7 @@ TarvokRenderResult TarvokRenderApp::renderJob (const Job& job, const juce::Strin
         TarvokRenderProgress progress (result.label, source->sampleRate,
                                        ! options.quiet && TarvokRenderProgress::stderrIsTerminal());
         result.stats = std::make_unique<TarvokRenderStats> (
-            TarvokRenderer (processor, options.blockSize)
+            TarvokRenderer (processor, options.blockSize, automation)
                 .render (*source, writer.get(), [&progress] (auto done, auto total) { progress.update (done, total); }));
     }
     result.elapsedSeconds = (juce::Time::getMillisecondCounterHiRes() - startMs) / 1000.0;

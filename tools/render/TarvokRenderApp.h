@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TarvokAudioFiles.h"
+#include "TarvokAutomation.h"
 #include "TarvokRenderOptions.h"
 #include "TarvokRenderResult.h"
 #include <iosfwd>
@@ -43,4 +44,5 @@ private:
     std::ostream& out;
     TarvokAudioFiles files;
     juce::MemoryBlock loadedState, stateInForce;
+    TarvokAutomation automation;
 };

@@ -1,4 +1,5 @@
 #include "TarvokRenderOptions.h"
+#include "TarvokAutomation.h"
 #include "TarvokRenderFailure.h"
 #include "processor/TarvokParameters.h"
 
@@ -35,7 +36,7 @@ namespace
     };
 
     const juce::StringArray valueOptionNames { "-o", "--output", "--bits", "--block", "--state",
-                                               "--save-state", "--demo-dry", "--set" };
+                                               "--save-state", "--demo-dry", "--set", "--automate" };
 
     bool needsValue (const juce::String& name)
     {
@@ -137,6 +138,7 @@ bool TarvokRenderOptions::takeValue (const juce::String& name, const juce::Strin
     else if (name == "--state")              stateFile = value;
     else if (name == "--save-state")         saveStateFile = value;
     else if (name == "--demo-dry")           demoDryFile = value;
+    else if (name == "--automate")           automationFile = value;
     else if (name == "--set")                takeParameterAssignment (value);
     else if (name == "--block")              blockSize = parseInteger (name, value, 1, maxBlockSize);
     else if (name == "--bits")
@@ -215,6 +217,14 @@ juce::String TarvokRenderOptions::usage (juce::AudioProcessor& processor)
         ids.add (parameterId);
     text << helpLine ("", ids.joinIntoString (", ", 0, 4) + ",")
          << helpLine ("", ids.joinIntoString (", ", 4, 4))
+         << helpLine ("--automate FILE", "automation, one point per line: TIME PARAMETER VALUE")
+         << helpLine ("", "(seconds, identifier or name, plain units), separated by")
+         << helpLine ("", "spaces or commas; # starts a comment. Linear between a")
+         << helpLine ("", "parameter's points (switches and mode step); before its")
+         << helpLine ("", "first point a parameter keeps its value from the state and")
+         << helpLine ("", "the options above. Applied between blocks, which split at")
+         << helpLine ("", "the points (never shorter than "
+                              + juce::String (TarvokAutomation::minimumBlockLength) + " samples for a split)")
          << "\nState:\n"
          << helpLine ("--state FILE", "load a state block saved by the plug-in")
          << helpLine ("--save-state FILE", "write the state in force, after the settings above")

@@ -16,7 +16,7 @@ public:
     static constexpr int maxBlockSize = 65536;
 
     juce::StringArray inputs;
-    juce::String output, stateFile, saveStateFile, demoDryFile;
+    juce::String output, stateFile, saveStateFile, demoDryFile, automationFile;
     TarvokParameterSettings parameters;
     int bitDepth = 0; // 0: chosen from the input
     int blockSize = defaultBlockSize;

@@ -20,8 +20,9 @@ void TarvokRenderer::configure (juce::AudioProcessor& processor, int numInputCha
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
 }
 
-TarvokRenderer::TarvokRenderer (juce::VRXAudioProcessorBase& processorToUse, int maximumBlockSize)
-    : processor (processorToUse), blockSize (maximumBlockSize)
+TarvokRenderer::TarvokRenderer (juce::VRXAudioProcessorBase& processorToUse, int maximumBlockSize,
+                                const TarvokAutomation& automationToApply)
+    : processor (processorToUse), blockSize (maximumBlockSize), automation (automationToApply)
 {
 }
 
@@ -43,7 +44,8 @@ TarvokRenderStats TarvokRenderer::render (juce::AudioFormatReader& source, juce:
         if (TarvokInterruptFlag::isRaised())
             throw TarvokRenderFailure (TarvokRenderFailure::interrupted, "interrupted; the file being rendered was not written");
 
-        const auto numSamples = (int) juce::jmin ((juce::int64) blockSize, total - done);
+        const auto numSamples = (int) (automation.blockEnd (done, juce::jmin (done + blockSize, total), source.sampleRate) - done);
+        automation.applyAt (processor, done, source.sampleRate);
 
         // A host hands over a buffer of exactly the block's length; the last one is shorter.
         juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), numSamples);

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "TarvokAutomation.h"
 #include "TarvokRenderStats.h"
 #include <functional>
 
 /**
     Streams a source through an audio processor block by block, with the calls a host
-    makes, into an optional writer. Memory stays at one block whatever the length, and
+    makes (automation included), into an optional writer. Memory stays at one block whatever the length, and
     exactly as many samples come out as went in (the processor reports no latency).
 */
 class TarvokRenderer
@@ -18,7 +19,8 @@ public:
     static void configure (juce::AudioProcessor& processor, int numInputChannels, bool stereoOutput,
                            double sampleRate, int blockSize);
 
-    TarvokRenderer (juce::VRXAudioProcessorBase& processor, int blockSize);
+    /** Blocks are blockSize long, split where the automation has a point. */
+    TarvokRenderer (juce::VRXAudioProcessorBase& processor, int blockSize, const TarvokAutomation& automation);
 
     /** Prepares the processor at the source's rate and renders the whole source.
         Throws TarvokRenderFailure on a read or write error, or when interrupted. */
@@ -28,4 +30,5 @@ public:
 private:
     juce::VRXAudioProcessorBase& processor;
     const int blockSize;
+    const TarvokAutomation& automation;
 };
