@@ -242,7 +242,9 @@ INSTANTIATE_TEST_SUITE_P (
         ErrorCase { { "in.wav", "-o", "out.wav", "--automate", "unknown.auto" },      2, "unknown.auto:2: no parameter \"Clop\"" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--automate", "range.auto" },        2, "range.auto:2: \"150\" is not a value of Clip" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--automate", "malformed.auto" },    2, "malformed.auto:2: \"1s\" is not a time" },
-        ErrorCase { { "in.wav", "-o", "out.wav", "--automate", "none.auto" },         1, "none.auto: no such file" }));
+        ErrorCase { { "in.wav", "-o", "out.wav", "--automate", "none.auto" },         1, "none.auto: no such file" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--jobs", "0" },                     2, "--jobs 0: expected a whole number from 1 to 256" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--jobs", "all" },                   2, "--jobs all: expected a whole number" }));
 
 TEST_F (RenderErrors, UnreadableInputIsAFileError)
 {
@@ -289,6 +291,36 @@ TEST_F (RenderOutputs, SeveralInputsGoIntoTheFolderUnderTheirNames)
     EXPECT_EQ (b.getNumSamples(), 5000);
     EXPECT_TRUE (result.out.contains ("[1/2] a.wav ->")) << result.out;
     EXPECT_TRUE (result.out.contains ("[2/2] b.wav ->")) << result.out;
+}
+
+TEST_F (RenderOutputs, ParallelRendersGiveTheSameBytesAndSummariesInInputOrder)
+{
+    juce::StringArray inputs;
+    for (int index = 0; index < 6; ++index)
+    {
+        inputs.add ("in" + juce::String (index) + ".wav");
+        writeWav (file (inputs[index]), testSignal (1 + index % 2, 9600 + 4800 * index), index % 2 == 0 ? 24 : 32);
+    }
+
+    for (const auto* jobs : { "1", "4" })
+    {
+        ASSERT_TRUE (file (jobs).createDirectory());
+        const auto result = run (inputs + juce::StringArray { "-o", jobs, "--jobs", jobs, "--punch", "70", "--clip", "60" });
+        ASSERT_EQ (result.exitCode, 0) << result.err;
+
+        juce::StringArray headings;
+        for (const auto& line : juce::StringArray::fromLines (result.out))
+            if (line.startsWith ("["))
+                headings.add (line.upToFirstOccurrenceOf (" ->", false, false));
+        EXPECT_EQ (headings, juce::StringArray ({ "[1/6] in0.wav", "[2/6] in1.wav", "[3/6] in2.wav", "[4/6] in3.wav",
+                                                  "[5/6] in4.wav", "[6/6] in5.wav" })) << result.out;
+    }
+
+    for (const auto& input : inputs)
+    {
+        EXPECT_GT (file ("1").getChildFile (input).getSize(), 0);
+        EXPECT_EQ (contentsOf (file ("4").getChildFile (input)), contentsOf (file ("1").getChildFile (input))) << input;
+    }
 }
 
 TEST_F (RenderOutputs, WithoutOutputEachInputGetsASiblingInItsFormat)

@@ -1,5 +1,6 @@
 #include "TarvokRenderApp.h"
 #include "TarvokDemoSignal.h"
+#include "TarvokParallelJobs.h"
 #include "TarvokRenderFailure.h"
 #include "TarvokRenderJson.h"
 #include "TarvokRenderProgress.h"
@@ -55,10 +56,10 @@ void TarvokRenderApp::execute()
     }
 
     // Everything that could stop the run is checked before the first file is written.
-    const auto jobs = planJobs();
+    auto jobs = planJobs();
     prepareState();
 
-    for (const auto& job : jobs)
+    for (auto& job : jobs)
         checkJob (job);
 
     if (options.demoDryFile.isNotEmpty())
@@ -69,8 +70,7 @@ void TarvokRenderApp::execute()
     if (options.saveStateFile.isNotEmpty())
         checkIsFree (resolve (options.saveStateFile));
 
-    for (size_t index = 0; index < jobs.size(); ++index)
-        report (renderJob (jobs[index], jobs.size() > 1 ? "[" + juce::String (index + 1) + "/" + juce::String (jobs.size()) + "] " : juce::String()));
+    renderAll (jobs);
 
     if (options.demoDryFile.isNotEmpty())
         writeDemoDry();
@@ -163,9 +163,10 @@ void TarvokRenderApp::applySettings (juce::AudioProcessor& processor) const
     options.parameters.applyTo (processor);
 }
 
-void TarvokRenderApp::checkJob (const Job& job)
+void TarvokRenderApp::checkJob (Job& job)
 {
-    const auto source = openSource (job);
+    const auto source = openSource (job, files);
+    job.seconds = (double) source->lengthInSamples / source->sampleRate;
 
     if (job.output != juce::File())
     {
@@ -184,12 +185,12 @@ void TarvokRenderApp::checkIsFree (const juce::File& output) const
         throw TarvokRenderFailure::file (output.getFullPathName() + ": no such folder");
 }
 
-std::unique_ptr<juce::AudioFormatReader> TarvokRenderApp::openSource (const Job& job)
+std::unique_ptr<juce::AudioFormatReader> TarvokRenderApp::openSource (const Job& job, TarvokAudioFiles& formats)
 {
     if (job.input == juce::File())
         return std::make_unique<TarvokDemoSignal>();
 
-    return files.openInput (job.input);
+    return formats.openInput (job.input);
 }
 
 int TarvokRenderApp::bitDepthFor (const juce::AudioFormatReader& source, juce::AudioFormat& format,
@@ -199,50 +200,89 @@ int TarvokRenderApp::bitDepthFor (const juce::AudioFormatReader& source, juce::A
     return TarvokAudioFiles::chooseBitDepth (requested, source, format, output);
 }
 
-TarvokRenderResult TarvokRenderApp::renderJob (const Job& job, const juce::String& counter)
+void TarvokRenderApp::renderAll (const std::vector<Job>& jobs)
 {
-    const auto source = openSource (job);
+    juce::StringArray labels;
+    std::vector<double> lengths;
+    for (size_t index = 0; index < jobs.size(); ++index)
+    {
+        labels.add ((jobs.size() > 1 ? "[" + juce::String (index + 1) + "/" + juce::String (jobs.size()) + "] " : juce::String())
+                    + (jobs[index].input == juce::File() ? juce::String ("demo") : jobs[index].input.getFileName()));
+        lengths.push_back (jobs[index].seconds);
+    }
 
-    TarvokRenderResult result;
-    result.label = counter + (job.input == juce::File() ? juce::String ("demo") : job.input.getFileName());
-    result.input = job.input;
-    result.sampleRate = source->sampleRate;
-    result.audioSeconds = (double) source->lengthInSamples / source->sampleRate;
+    TarvokRenderProgress progress (labels, lengths, ! options.quiet && TarvokRenderProgress::stderrIsTerminal());
+    TarvokParallelJobs parallel (jobs.size(), options.jobs > 0 ? options.jobs : juce::SystemStats::getNumCpus());
+    std::vector<std::unique_ptr<TarvokRenderResult>> results (jobs.size());
+    size_t numReported = 0;
+
+    auto renderOne = [&] (size_t index)
+    {
+        results[index] = renderJob (jobs[index], labels[index], [&, index] (double secondsDone)
+        {
+            progress.update (index, secondsDone);
+            return ! parallel.shouldStop (index);
+        });
+        progress.finish (index);
+    };
+
+    // Summaries come in the order of the inputs, each as soon as it and those before it are done.
+    auto reportFinished = [&]
+    {
+        for (; numReported < jobs.size() && parallel.isFinished (numReported); ++numReported)
+        {
+            progress.clearLine();
+            if (results[numReported] != nullptr)
+                report (*results[numReported]);
+        }
+        progress.draw();
+    };
+
+    parallel.run (renderOne, reportFinished);
+}
+
+std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderJob (const Job& job, const juce::String& label,
+                                                                const std::function<bool (double)>& onProgress) const
+{
+    TarvokAudioFiles formats; // one per render: renders run on threads of their own
+    const auto source = openSource (job, formats);
+
+    auto result = std::make_unique<TarvokRenderResult>();
+    result->label = label;
+    result->input = job.input;
+    result->sampleRate = source->sampleRate;
+    result->audioSeconds = job.seconds;
 
     QuelmoraTarvokVeskAudioProcessor processor;
     TarvokRenderer::configure (processor, (int) source->numChannels, options.stereo, source->sampleRate, options.blockSize);
     applySettings (processor);
-    result.numChannels = processor.getTotalNumOutputChannels();
+    result->numChannels = processor.getTotalNumOutputChannels();
 
     std::unique_ptr<TarvokSafeOutputFile> safeOutput;
     std::unique_ptr<juce::AudioFormatWriter> writer;
 
     if (job.output != juce::File())
     {
-        auto& format = files.formatFor (job.output);
-        result.bitDepth = bitDepthFor (*source, format, job.output);
-        result.format = TarvokAudioFiles::shortNameOf (format);
+        auto& format = formats.formatFor (job.output);
+        result->bitDepth = bitDepthFor (*source, format, job.output);
+        result->format = TarvokAudioFiles::shortNameOf (format);
 
         safeOutput = std::make_unique<TarvokSafeOutputFile> (job.output);
         writer = TarvokAudioFiles::createWriter (format, safeOutput->createStream(), source->sampleRate,
-                                                 result.numChannels, result.bitDepth, job.output);
+                                                 result->numChannels, result->bitDepth, job.output);
     }
 
     const auto startMs = juce::Time::getMillisecondCounterHiRes();
-    {
-        TarvokRenderProgress progress (result.label, source->sampleRate,
-                                       ! options.quiet && TarvokRenderProgress::stderrIsTerminal());
-        result.stats = std::make_unique<TarvokRenderStats> (
-            TarvokRenderer (processor, options.blockSize, automation)
-                .render (*source, writer.get(), [&progress] (auto done, auto total) { progress.update (done, total); }));
-    }
-    result.elapsedSeconds = (juce::Time::getMillisecondCounterHiRes() - startMs) / 1000.0;
+    result->stats = std::make_unique<TarvokRenderStats> (
+        TarvokRenderer (processor, options.blockSize, automation)
+            .render (*source, writer.get(), [&] (juce::int64 samplesDone) { return onProgress ((double) samplesDone / source->sampleRate); }));
+    result->elapsedSeconds = (juce::Time::getMillisecondCounterHiRes() - startMs) / 1000.0;
 
     writer.reset(); // completes the file's header before it is moved into place
     if (safeOutput != nullptr)
     {
         safeOutput->commit();
-        result.output = job.output;
+        result->output = job.output;
     }
 
     return result;

@@ -36,7 +36,7 @@ namespace
     };
 
     const juce::StringArray valueOptionNames { "-o", "--output", "--bits", "--block", "--state",
-                                               "--save-state", "--demo-dry", "--set", "--automate" };
+                                               "--save-state", "--demo-dry", "--set", "--automate", "--jobs" };
 
     bool needsValue (const juce::String& name)
     {
@@ -141,6 +141,7 @@ bool TarvokRenderOptions::takeValue (const juce::String& name, const juce::Strin
     else if (name == "--automate")           automationFile = value;
     else if (name == "--set")                takeParameterAssignment (value);
     else if (name == "--block")              blockSize = parseInteger (name, value, 1, maxBlockSize);
+    else if (name == "--jobs")               jobs = parseInteger (name, value, 1, maxJobs);
     else if (name == "--bits")
     {
         bitDepth = parseInteger (name, value, 16, 32);
@@ -202,6 +203,8 @@ juce::String TarvokRenderOptions::usage (juce::AudioProcessor& processor)
          << helpLine ("--stereo", "render a mono input to stereo")
          << helpLine ("--block N", "block size in samples, 1 to " + juce::String (maxBlockSize)
                                    + " (default " + juce::String (defaultBlockSize) + ")")
+         << helpLine ("--jobs N", "render N files at once, 1 to " + juce::String (maxJobs) + " (default: one per")
+         << helpLine ("", "core, here " + juce::String (juce::SystemStats::getNumCpus()) + "); the outputs are the same for any N")
          << "\nParameters (plain units, applied after --state):\n";
 
     for (const auto& option : parameterOptions)

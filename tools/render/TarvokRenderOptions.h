@@ -14,12 +14,14 @@ public:
 
     static constexpr int defaultBlockSize = 512;
     static constexpr int maxBlockSize = 65536;
+    static constexpr int maxJobs = 256;
 
     juce::StringArray inputs;
     juce::String output, stateFile, saveStateFile, demoDryFile, automationFile;
     TarvokParameterSettings parameters;
     int bitDepth = 0; // 0: chosen from the input
     int blockSize = defaultBlockSize;
+    int jobs = 0; // 0: one per core
     bool demo = false, force = false, stereo = false, quiet = false, json = false;
     bool showHelp = false, showVersion = false;
 

@@ -64,7 +64,8 @@ TarvokRenderStats TarvokRenderer::render (juce::AudioFormatReader& source, juce:
             throw TarvokRenderFailure::file ("writing the output failed (disk full?)");
 
         done += numSamples;
-        progress (done, total);
+        if (! progress (done))
+            throw TarvokRenderFailure (TarvokRenderFailure::interrupted, "abandoned");
     }
 
     processor.releaseResources();

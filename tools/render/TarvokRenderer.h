@@ -12,7 +12,8 @@
 class TarvokRenderer
 {
 public:
-    using ProgressCallback = std::function<void (juce::int64 samplesDone, juce::int64 totalSamples)>;
+    /** Called after every block; returning false abandons the render. */
+    using ProgressCallback = std::function<bool (juce::int64 samplesDone)>;
 
     /** Chooses the buses for a source: mono stays mono unless stereoOutput asks for
         mono to stereo. Throws a file failure if the processor refuses the layout. */
@@ -23,7 +24,7 @@ public:
     TarvokRenderer (juce::VRXAudioProcessorBase& processor, int blockSize, const TarvokAutomation& automation);
 
     /** Prepares the processor at the source's rate and renders the whole source.
-        Throws TarvokRenderFailure on a read or write error, or when interrupted. */
+        Throws TarvokRenderFailure on a read or write error, when interrupted or abandoned. */
     TarvokRenderStats render (juce::AudioFormatReader& source, juce::AudioFormatWriter* destination,
                               const ProgressCallback& progress);
 
