@@ -2,6 +2,7 @@
 #include "TarvokAudioFiles.h"
 #include "TarvokAutomation.h"
 #include "TarvokDemoSignal.h"
+#include "TarvokLevelEnvelope.h"
 #include "TarvokLoudnessMeter.h"
 #include "TarvokRenderFailure.h"
 #include "TarvokRenderOptions.h"
@@ -121,16 +122,39 @@ INSTANTIATE_TEST_SUITE_P (
                        BitDepthCase { 16, false, 32, "x.aiff", 0 }));
 
 //==============================================================================
-TEST (RenderStats, ClipLightsCountRisingEdgesOfFullScaleBlocks)
+TEST (RenderStats, ClipLightsCountRisingEdgesOfFullScaleBlocksAndKeepWhenTheyWereLit)
 {
     TarvokRenderStats stats (2, 2, 48000.0);
     const std::pair<float, float> levels[] = { { 0.5f, 0.2f }, { 1.0f, 0.3f }, { 1.4f, 1.0f }, { 0.9f, 1.2f },
                                                { 0.999f, 0.2f }, { 1.0f, 1.0f } };
     for (const auto& [in, out] : levels)
-        stats.addLevels (in, out);
+        stats.addLevels (in, out, 100);
 
     EXPECT_EQ (stats.getInputClipCount(), 2);
     EXPECT_EQ (stats.getOutputClipCount(), 2);
+    EXPECT_EQ (stats.getInputClipRanges(), TarvokRenderStats::Ranges ({ { 100, 300 }, { 500, 600 } }));
+    EXPECT_EQ (stats.getOutputClipRanges(), TarvokRenderStats::Ranges ({ { 200, 400 }, { 500, 600 } }));
+}
+
+TEST (RenderStats, EnvelopeIsTheRmsOfEachSliceWhateverTheBlocks)
+{
+    // 10 ms of a full-scale square, then 10 ms at half of it, fed in uneven blocks.
+    TarvokLevelEnvelope envelope (2, 48000.0);
+    juce::AudioBuffer<float> block (2, 70);
+    for (int start = 0; start < 960; start += 70)
+    {
+        const auto length = juce::jmin (70, 960 - start);
+        for (int index = 0; index < length; ++index)
+            for (int channel = 0; channel < 2; ++channel)
+                block.setSample (channel, index, ((start + index) % 2 == 0 ? 1.0f : -1.0f) * (start + index < 480 ? 1.0f : 0.5f));
+        envelope.add (juce::AudioBuffer<float> (block.getArrayOfWritePointers(), 2, length));
+    }
+
+    EXPECT_NEAR (envelope.rmsDecibels (0.0, 0.01), 0.0, 1.0e-9);
+    EXPECT_NEAR (envelope.rmsDecibels (0.01, 0.02), -6.02, 0.01);
+    EXPECT_NEAR (envelope.rmsDecibels (0.0, 0.02), 10.0 * std::log10 (0.625), 1.0e-9);
+    EXPECT_EQ (envelope.rmsDecibels (0.5, 0.6), -HUGE_VAL);
+    EXPECT_DOUBLE_EQ (envelope.getLengthSeconds(), 0.02);
 }
 
 TEST (RenderStats, PeaksAndRmsChangeCoverAllChannels)

@@ -1,5 +1,6 @@
 #include "RenderFixture.h"
 #include "TarvokDemoSignal.h"
+#include "TarvokRenderPlot.h"
 #include "processor/QuelmoraTarvokVeskAudioProcessor.h"
 
 namespace
@@ -176,6 +177,7 @@ protected:
         file ("notaudio.wav").replaceWithText ("RIFF? not really\n");
         file ("bad.state").replaceWithText ("<quelmora_tarvok_vesk/>");
         file ("taken.wav").replaceWithText ("keep");
+        file ("taken.png").replaceWithText ("keep");
         file ("folder.wav").createDirectory();
         file ("unknown.auto").replaceWithText ("0 Clip 0\n1 Clop 100\n");
         file ("range.auto").replaceWithText ("0 Clip 0\n1 Clip 150\n");
@@ -243,6 +245,9 @@ INSTANTIATE_TEST_SUITE_P (
         ErrorCase { { "in.wav", "-o", "out.wav", "--automate", "range.auto" },        2, "range.auto:2: \"150\" is not a value of Clip" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--automate", "malformed.auto" },    2, "malformed.auto:2: \"1s\" is not a time" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--automate", "none.auto" },         1, "none.auto: no such file" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--plot", "levels.jpg" },           2, "--plot levels.jpg: the picture is a PNG" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--plot", "taken.png" },            1, "taken.png: already exists" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--plot", "nowhere/p.png" },        1, "p.png: no such folder" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--jobs", "0" },                     2, "--jobs 0: expected a whole number from 1 to 256" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--jobs", "all" },                   2, "--jobs all: expected a whole number" }));
 
@@ -543,4 +548,77 @@ TEST_F (RenderAutomation, ClipRampMatchesTheProcessorDrivenByHandBlockForBlock)
     // And the ramp did something: the first block is unclipped, the last one fully driven.
     ASSERT_EQ (run ({ "in.wav", "-q", "-o", "still.wav", "--bits", "32", "--punch", "50" }).exitCode, 0);
     EXPECT_NE (contentsOf (file ("still.wav")), contentsOf (file ("out.wav")));
+}
+
+//==============================================================================
+struct PlotCase
+{
+    const char* gainOption;
+    const char* decibels;
+    bool outputAbove;
+};
+
+void PrintTo (const PlotCase& testCase, std::ostream* os)
+{
+    *os << testCase.gainOption << " " << testCase.decibels;
+}
+
+class RenderPlot : public RenderFixture, public ::testing::WithParamInterface<PlotCase> {};
+
+TEST_P (RenderPlot, PictureHasItsSizeAndShowsTheOutputAboveTheInputWhereTheEffectAddsLevel)
+{
+    const auto [gainOption, decibels, outputAbove] = GetParam();
+    // A swelling 220 Hz tone around -30 dBFS RMS: 12 dB more or less stays on the picture's scale.
+    juce::AudioBuffer<float> input (2, 48000);
+    for (int index = 0; index < input.getNumSamples(); ++index)
+        for (int channel = 0; channel < 2; ++channel)
+            input.setSample (channel, index, 0.05f * (0.75f + 0.25f * std::sin (juce::MathConstants<float>::twoPi * 2.0f * (float) index / 48000.0f))
+                                                 * std::sin (juce::MathConstants<float>::twoPi * 220.0f * (float) index / 48000.0f));
+    writeWav (file ("in.wav"), input);
+
+    const auto result = run ({ "in.wav", "-q", "-o", "out.wav", gainOption, decibels, "--plot", "levels.png" });
+    ASSERT_EQ (result.exitCode, 0) << result.err;
+
+    const auto picture = juce::ImageFileFormat::loadFrom (file ("levels.png"));
+    ASSERT_TRUE (picture.isValid());
+    EXPECT_EQ (picture.getWidth(), TarvokRenderPlot::width);
+    EXPECT_EQ (picture.getHeight(), TarvokRenderPlot::height);
+
+    // Right of the legend's input and output swatches, the two colours belong to the curves only.
+    auto topmostRowOf = [&picture] (int x, juce::Colour colour)
+    {
+        for (int y = 0; y < picture.getHeight(); ++y)
+            if (picture.getPixelAt (x, y) == colour)
+                return y;
+        return -1;
+    };
+
+    const auto twelveDecibels = 12.0 / (TarvokRenderPlot::levelTopDb - TarvokRenderPlot::levelBottomDb) * picture.getHeight() / 2.0;
+    for (int x = 250; x < picture.getWidth() - 50; x += 25)
+    {
+        const auto inputTop = topmostRowOf (x, TarvokRenderPlot::inputColour), outputLine = topmostRowOf (x, TarvokRenderPlot::outputColour);
+        ASSERT_GE (inputTop, 0) << "no input at column " << x;
+        ASSERT_GE (outputLine, 0) << "no output at column " << x;
+        if (outputAbove)
+            EXPECT_LT (outputLine, inputTop - twelveDecibels / 2) << "column " << x;
+        else
+            EXPECT_GT (outputLine, inputTop) << "column " << x;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (GainUpAndDown, RenderPlot,
+                          ::testing::Values (PlotCase { "--input-gain", "12", true }, PlotCase { "--output-gain", "-12", false }));
+
+TEST_F (RenderPlot, SeveralInputsGetAPictureEachBesideTheirOutputs)
+{
+    writeWav (file ("a.wav"), testSignal (2, 4800), 16);
+    writeWav (file ("b.wav"), testSignal (1, 4800), 16);
+    ASSERT_TRUE (file ("out").createDirectory());
+
+    const auto result = run ({ "a.wav", "b.wav", "-q", "-o", "out", "--plot", "levels.png", "--jobs", "2" });
+    ASSERT_EQ (result.exitCode, 0) << result.err;
+
+    for (const auto* name : { "out/a-levels.png", "out/b-levels.png" })
+        EXPECT_EQ (juce::ImageFileFormat::loadFrom (file (name)).getWidth(), TarvokRenderPlot::width) << name;
+    EXPECT_FALSE (file ("levels.png").exists());
 }

@@ -18,18 +18,33 @@ void TarvokParallelJobs::run (const Job& job, const std::function<void()>& while
     for (int thread = 0; thread < numThreads; ++thread)
         threads.emplace_back ([this, &job] { work (job); });
 
-    for (size_t index = 0; index < numJobs;)
+    auto joinAll = [&threads]
     {
-        if (isFinished (index))
-            ++index;
-        else
-            jobEnded.wait (100);
+        for (auto& thread : threads)
+            if (thread.joinable())
+                thread.join();
+    };
+
+    try
+    {
+        for (size_t index = 0; index < numJobs;)
+        {
+            if (isFinished (index))
+                ++index;
+            else
+                jobEnded.wait (100);
+            whileWaiting();
+        }
+
+        joinAll();
         whileWaiting();
     }
-
-    for (auto& thread : threads)
-        thread.join();
-    whileWaiting();
+    catch (...)
+    {
+        stopAll = true;
+        joinAll();
+        throw;
+    }
 
     if (const auto failed = firstFailure.load(); failed < numJobs)
         throw *failures[failed];
@@ -72,7 +87,7 @@ void TarvokParallelJobs::recordFailure (size_t index, const TarvokRenderFailure&
 
 bool TarvokParallelJobs::shouldStop (size_t index) const noexcept
 {
-    return firstFailure.load (std::memory_order_relaxed) < index;
+    return stopAll.load (std::memory_order_relaxed) || firstFailure.load (std::memory_order_relaxed) < index;
 }
 
 bool TarvokParallelJobs::isFinished (size_t index) const noexcept

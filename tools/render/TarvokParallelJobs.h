@@ -19,7 +19,8 @@ public:
     TarvokParallelJobs (size_t numJobs, int numThreads);
 
     /** Runs every job and calls `whileWaiting` on this thread about ten times a second
-        and once more at the end. Rethrows the failure of the first job that failed. */
+        and once more at the end. Rethrows the failure of the first job that failed, or
+        what `whileWaiting` threw, once every thread has stopped. */
     void run (const Job& job, const std::function<void()>& whileWaiting);
 
     /** For a running job: true once a job before it has failed, so it should stop. */
@@ -34,6 +35,7 @@ private:
     const size_t numJobs;
     const int numThreads;
     std::atomic<size_t> nextJob { 0 }, firstFailure;
+    std::atomic<bool> stopAll { false };
     std::unique_ptr<std::atomic<bool>[]> finished;
     std::vector<std::optional<TarvokRenderFailure>> failures;
     juce::WaitableEvent jobEnded;

@@ -3,6 +3,7 @@
 #include "TarvokParallelJobs.h"
 #include "TarvokRenderFailure.h"
 #include "TarvokRenderJson.h"
+#include "TarvokRenderPlot.h"
 #include "TarvokRenderProgress.h"
 #include "TarvokRenderSummary.h"
 #include "TarvokRenderer.h"
@@ -57,6 +58,7 @@ void TarvokRenderApp::execute()
 
     // Everything that could stop the run is checked before the first file is written.
     auto jobs = planJobs();
+    planPlots (jobs);
     prepareState();
 
     for (auto& job : jobs)
@@ -86,7 +88,7 @@ std::vector<TarvokRenderApp::Job> TarvokRenderApp::planJobs() const
         throw TarvokRenderFailure::usage ("--demo-dry needs --demo");
 
     if (options.demo)
-        return { { {}, options.output.isEmpty() ? juce::File() : outputFor ({}, demoName) } };
+        return { { {}, options.output.isEmpty() ? juce::File() : outputFor ({}, demoName), {} } };
 
     if (options.inputs.isEmpty())
     {
@@ -102,7 +104,7 @@ std::vector<TarvokRenderApp::Job> TarvokRenderApp::planJobs() const
     for (const auto& path : options.inputs)
     {
         const auto input = resolve (path);
-        jobs.push_back ({ input, outputFor (input, input.getFileName()) });
+        jobs.push_back ({ input, outputFor (input, input.getFileName()), {} });
     }
 
     checkOutputsAreDistinct (jobs);
@@ -116,6 +118,23 @@ juce::File TarvokRenderApp::outputFor (const juce::File& input, const juce::Stri
 
     const auto output = resolve (options.output);
     return output.isDirectory() ? output.getChildFile (nameInFolder) : output;
+}
+
+void TarvokRenderApp::planPlots (std::vector<Job>& jobs) const
+{
+    if (options.plotFile.isEmpty())
+        return;
+
+    const auto plot = resolve (options.plotFile);
+    if (! plot.hasFileExtension ("png"))
+        throw TarvokRenderFailure::usage ("--plot " + options.plotFile + ": the picture is a PNG; name it NAME.png");
+    if (jobs.empty())
+        throw TarvokRenderFailure::usage ("--plot needs something to render");
+
+    // One picture: where it was asked for. Several: each beside its output, under the output's name.
+    for (auto& job : jobs)
+        job.plot = jobs.size() == 1 ? plot
+                                    : job.output.getSiblingFile (job.output.getFileNameWithoutExtension() + "-" + plot.getFileName());
 }
 
 void TarvokRenderApp::checkOutputsAreDistinct (const std::vector<Job>& jobs) const
@@ -173,6 +192,9 @@ void TarvokRenderApp::checkJob (Job& job)
         bitDepthFor (*source, files.formatFor (job.output), job.output); // refuses a depth the format cannot store
         checkIsFree (job.output);
     }
+
+    if (job.plot != juce::File())
+        checkIsFree (job.plot);
 }
 
 void TarvokRenderApp::checkIsFree (const juce::File& output) const
@@ -233,7 +255,7 @@ void TarvokRenderApp::renderAll (const std::vector<Job>& jobs)
         {
             progress.clearLine();
             if (results[numReported] != nullptr)
-                report (*results[numReported]);
+                report (*results[numReported], jobs[numReported]);
         }
         progress.draw();
     };
@@ -288,8 +310,12 @@ std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderJob (const Job& job, 
     return result;
 }
 
-void TarvokRenderApp::report (const TarvokRenderResult& result)
+void TarvokRenderApp::report (const TarvokRenderResult& result, const Job& job)
 {
+    // Drawn here, on the main thread: JUCE's fonts and images are not for several threads at once.
+    if (job.plot != juce::File())
+        TarvokRenderPlot::write (result, job.plot);
+
     if (options.json)
         out << TarvokRenderJson::format (result) << std::endl;
     else if (! options.quiet)

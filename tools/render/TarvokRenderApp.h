@@ -22,6 +22,7 @@ private:
     {
         juce::File input;  // none for the demo
         juce::File output; // none: render for the summary only
+        juce::File plot;   // none: no picture
         double seconds = 0.0;
     };
 
@@ -37,7 +38,8 @@ private:
     void renderAll (const std::vector<Job>& jobs);
     std::unique_ptr<TarvokRenderResult> renderJob (const Job& job, const juce::String& label,
                                                    const std::function<bool (double secondsDone)>& onProgress) const;
-    void report (const TarvokRenderResult& result);
+    void report (const TarvokRenderResult& result, const Job& job);
+    void planPlots (std::vector<Job>& jobs) const;
     void applySettings (juce::AudioProcessor& processor) const;
     static std::unique_ptr<juce::AudioFormatReader> openSource (const Job& job, TarvokAudioFiles& formats);
     int bitDepthFor (const juce::AudioFormatReader& source, juce::AudioFormat& format, const juce::File& output) const;

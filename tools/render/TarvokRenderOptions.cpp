@@ -1,6 +1,7 @@
 #include "TarvokRenderOptions.h"
 #include "TarvokAutomation.h"
 #include "TarvokRenderFailure.h"
+#include "TarvokRenderPlot.h"
 #include "processor/TarvokParameters.h"
 
 namespace
@@ -36,7 +37,7 @@ namespace
     };
 
     const juce::StringArray valueOptionNames { "-o", "--output", "--bits", "--block", "--state",
-                                               "--save-state", "--demo-dry", "--set", "--automate", "--jobs" };
+                                               "--save-state", "--demo-dry", "--set", "--automate", "--jobs", "--plot" };
 
     bool needsValue (const juce::String& name)
     {
@@ -139,6 +140,7 @@ bool TarvokRenderOptions::takeValue (const juce::String& name, const juce::Strin
     else if (name == "--save-state")         saveStateFile = value;
     else if (name == "--demo-dry")           demoDryFile = value;
     else if (name == "--automate")           automationFile = value;
+    else if (name == "--plot")               plotFile = value;
     else if (name == "--set")                takeParameterAssignment (value);
     else if (name == "--block")              blockSize = parseInteger (name, value, 1, maxBlockSize);
     else if (name == "--jobs")               jobs = parseInteger (name, value, 1, maxJobs);
@@ -243,6 +245,11 @@ juce::String TarvokRenderOptions::usage (juce::AudioProcessor& processor)
          << helpLine ("", "clip_lights, integrated_lufs, loudness_range_lu,")
          << helpLine ("", "max_momentary_lufs, max_short_term_lufs}, rms_change_db,")
          << helpLine ("", "loudness_gain_lu; null where there is no value")
+         << helpLine ("--plot FILE.png", "a " + juce::String (TarvokRenderPlot::width) + " x " + juce::String (TarvokRenderPlot::height)
+                                         + " picture of the render: input and output")
+         << helpLine ("", "RMS level over time, when the clip lights would have lit,")
+         << helpLine ("", "and the gain over time. With several inputs, one picture")
+         << helpLine ("", "per file beside its output: OUTPUTNAME-FILE.png")
          << helpLine ("-q, --quiet", "no progress bar and no text summary")
          << helpLine ("-h, --help", "show this help")
          << helpLine ("--version", "show the version")

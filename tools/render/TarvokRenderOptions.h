@@ -17,7 +17,7 @@ public:
     static constexpr int maxJobs = 256;
 
     juce::StringArray inputs;
-    juce::String output, stateFile, saveStateFile, demoDryFile, automationFile;
+    juce::String output, stateFile, saveStateFile, demoDryFile, automationFile, plotFile;
     TarvokParameterSettings parameters;
     int bitDepth = 0; // 0: chosen from the input
     int blockSize = defaultBlockSize;

@@ -15,10 +15,11 @@ void TarvokRenderStats::addOutput (const juce::AudioBuffer<float>& block)
     output.add (block);
 }
 
-void TarvokRenderStats::addLevels (float inputLevel, float outputLevel)
+void TarvokRenderStats::addLevels (float inputLevel, float outputLevel, int numSamples)
 {
-    inputLight.update (inputLevel);
-    outputLight.update (outputLevel);
+    inputLight.update (inputLevel, position, numSamples);
+    outputLight.update (outputLevel, position, numSamples);
+    position += numSamples;
 }
 
 std::optional<double> TarvokRenderStats::getRmsChangeDecibels() const
@@ -39,7 +40,9 @@ std::optional<double> TarvokRenderStats::getLoudnessGain() const
 }
 
 TarvokRenderStats::Signal::Signal (int channels, double sampleRate)
-    : numChannels (channels), loudness (std::make_unique<TarvokLoudnessMeter> (numChannels, sampleRate))
+    : numChannels (channels),
+      loudness (std::make_unique<TarvokLoudnessMeter> (numChannels, sampleRate)),
+      envelope (std::make_unique<TarvokLevelEnvelope> (numChannels, sampleRate))
 {
 }
 
@@ -57,6 +60,7 @@ void TarvokRenderStats::Signal::add (const juce::AudioBuffer<float>& block)
 
     numValues += (juce::int64) numChannels * block.getNumSamples();
     loudness->add (block, block.getNumSamples());
+    envelope->add (block);
 }
 
 double TarvokRenderStats::Signal::rms() const
@@ -64,11 +68,16 @@ double TarvokRenderStats::Signal::rms() const
     return numValues > 0 ? std::sqrt (sumOfSquares / (double) numValues) : 0.0;
 }
 
-void TarvokRenderStats::ClipLight::update (float level)
+void TarvokRenderStats::ClipLight::update (float level, juce::int64 blockStart, int numSamples)
 {
     // The editor's lights react to a block that reaches full scale.
     const auto clipping = level >= 1.0f;
     if (clipping && ! lit)
+    {
         ++count;
+        litRanges.push_back ({ blockStart, blockStart });
+    }
+    if (clipping)
+        litRanges.back().second = blockStart + numSamples;
     lit = clipping;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TarvokLevelEnvelope.h"
 #include "TarvokLoudnessMeter.h"
 #include <optional>
 
@@ -15,7 +16,8 @@ public:
 
     void addInput (const juce::AudioBuffer<float>& block);
     void addOutput (const juce::AudioBuffer<float>& block);
-    void addLevels (float inputLevel, float outputLevel);
+    /** The processor's levels after a block of numSamples. */
+    void addLevels (float inputLevel, float outputLevel, int numSamples);
 
     float getInputPeak() const noexcept     { return input.peak; }
     float getOutputPeak() const noexcept    { return output.peak; }
@@ -31,6 +33,14 @@ public:
     /** Output integrated loudness against the input's, in LU; nothing if either is silent. */
     std::optional<double> getLoudnessGain() const;
 
+    const TarvokLevelEnvelope& getInputEnvelope() const noexcept  { return *input.envelope; }
+    const TarvokLevelEnvelope& getOutputEnvelope() const noexcept { return *output.envelope; }
+
+    /** When a clip light was lit, in samples from the start: [start, end) ranges. */
+    using Ranges = std::vector<std::pair<juce::int64, juce::int64>>;
+    const Ranges& getInputClipRanges() const noexcept  { return inputLight.litRanges; }
+    const Ranges& getOutputClipRanges() const noexcept { return outputLight.litRanges; }
+
 private:
     struct Signal
     {
@@ -43,16 +53,19 @@ private:
         double sumOfSquares = 0.0;
         juce::int64 numValues = 0;
         std::unique_ptr<TarvokLoudnessMeter> loudness;
+        std::unique_ptr<TarvokLevelEnvelope> envelope;
     };
 
     struct ClipLight
     {
-        void update (float level);
+        void update (float level, juce::int64 blockStart, int numSamples);
 
         bool lit = false;
         int count = 0;
+        Ranges litRanges;
     };
 
     Signal input, output;
+    juce::int64 position = 0;
     ClipLight inputLight, outputLight;
 };

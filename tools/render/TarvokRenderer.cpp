@@ -57,7 +57,7 @@ TarvokRenderStats TarvokRenderer::render (juce::AudioFormatReader& source, juce:
         stats.addInput (block);
         processor.processBlock (block, midi);
         stats.addLevels (processor.lastInputLevel.load (std::memory_order_relaxed),
-                         processor.lastOutputLevel.load (std::memory_order_relaxed));
+                         processor.lastOutputLevel.load (std::memory_order_relaxed), numSamples);
         stats.addOutput (block);
 
         if (destination != nullptr && ! destination->writeFromAudioSampleBuffer (block, 0, numSamples))
