@@ -1,5 +1,6 @@
 #include "RenderFixture.h"
 #include "TarvokDemoSignal.h"
+#include "TarvokLoudnessMeter.h"
 #include "TarvokRenderPlot.h"
 #include "processor/QuelmoraTarvokVeskAudioProcessor.h"
 
@@ -178,6 +179,7 @@ protected:
         file ("bad.state").replaceWithText ("<quelmora_tarvok_vesk/>");
         file ("taken.wav").replaceWithText ("keep");
         file ("taken.png").replaceWithText ("keep");
+        file ("busy-dry.wav").replaceWithText ("keep");
         file ("folder.wav").createDirectory();
         file ("unknown.auto").replaceWithText ("0 Clip 0\n1 Clop 100\n");
         file ("range.auto").replaceWithText ("0 Clip 0\n1 Clip 150\n");
@@ -248,6 +250,8 @@ INSTANTIATE_TEST_SUITE_P (
         ErrorCase { { "in.wav", "-o", "out.wav", "--plot", "levels.jpg" },           2, "--plot levels.jpg: the picture is a PNG" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--plot", "taken.png" },            1, "taken.png: already exists" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--plot", "nowhere/p.png" },        1, "p.png: no such folder" },
+        ErrorCase { { "--demo", "--match-dry" },                                      2, "--match-dry with --demo needs --demo-dry FILE" },
+        ErrorCase { { "in.wav", "-o", "busy.wav", "--match-dry" },                    1, "busy-dry.wav: already exists" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--jobs", "0" },                     2, "--jobs 0: expected a whole number from 1 to 256" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--jobs", "all" },                   2, "--jobs all: expected a whole number" }));
 
@@ -382,6 +386,8 @@ TEST_F (RenderOutputs, HelpAndVersion)
     EXPECT_TRUE (help.out.startsWith ("Usage: tarvok-render")) << help.out;
     EXPECT_TRUE (help.out.contains ("--input-gain DB") && help.out.contains ("-20 to 20 in steps of 1 dB, default 0")) << help.out;
     EXPECT_TRUE (help.out.contains ("soft or hard (0 to 1), default hard")) << help.out;
+    for (const auto* option : { "--json", "--plot FILE.png", "--match-dry", "--automate FILE", "--jobs N" })
+        EXPECT_TRUE (help.out.contains (option)) << option << " missing from\n" << help.out;
 
     const auto version = run ({ "--version" });
     EXPECT_EQ (version.exitCode, 0);
@@ -437,7 +443,8 @@ TEST_F (RenderJson, OneObjectPerFileWithTheNumbersOfTheTextSummary)
                                      text.out.fromFirstOccurrenceOf ("[2/2]", true, false) };
 
     const juce::StringArray topKeys { "input_file", "output_file", "output_format", "output_bits", "output_channels", "sample_rate_hz",
-                                      "duration_s", "render_time_s", "realtime_factor", "input", "output", "rms_change_db", "loudness_gain_lu" };
+                                      "duration_s", "render_time_s", "realtime_factor", "input", "output", "rms_change_db", "loudness_gain_lu",
+                                      "dry_file", "dry_gain_db", "dry_peak_dbfs" };
     const juce::StringArray signalKeys { "sample_peak_dbfs", "true_peak_dbtp", "clip_lights", "integrated_lufs", "loudness_range_lu",
                                          "max_momentary_lufs", "max_short_term_lufs" };
 
@@ -621,4 +628,58 @@ TEST_F (RenderPlot, SeveralInputsGetAPictureEachBesideTheirOutputs)
     for (const auto* name : { "out/a-levels.png", "out/b-levels.png" })
         EXPECT_EQ (juce::ImageFileFormat::loadFrom (file (name)).getWidth(), TarvokRenderPlot::width) << name;
     EXPECT_FALSE (file ("levels.png").exists());
+}
+
+//==============================================================================
+namespace
+{
+double integratedLoudnessOf (const juce::AudioBuffer<float>& audio)
+{
+    TarvokLoudnessMeter meter (audio.getNumChannels(), 48000.0);
+    meter.add (audio, audio.getNumSamples());
+    return meter.read().integratedLufs;
+}
+}
+
+using RenderMatchDry = RenderFixture;
+
+TEST_F (RenderMatchDry, DryCopyHasTheProcessedLoudnessAndOnlyAGainApplied)
+{
+    const auto input = testSignal (2, 72000);
+    writeWav (file ("in.wav"), input);
+    const juce::StringArray arguments { "in.wav", "-o", "out.wav", "--bits", "32", "--punch", "80", "--clip", "60", "--match-dry" };
+
+    const auto text = run (arguments);
+    ASSERT_EQ (text.exitCode, 0) << text.err;
+    const auto json = run (arguments + juce::StringArray { "--json", "--force" });
+    ASSERT_EQ (json.exitCode, 0) << json.err;
+
+    juce::var summary;
+    ASSERT_TRUE (juce::JSON::parse (json.out, summary).wasOk()) << json.out;
+    EXPECT_EQ (summary["dry_file"].toString(), file ("out-dry.wav").getFullPathName());
+    const auto gainDb = (double) summary["dry_gain_db"];
+    EXPECT_GT (gainDb, 1.0) << "the effect makes the signal louder, so the dry copy is raised";
+    EXPECT_NEAR (numbersOnLine (text.out, "dry copy")[0], gainDb, 0.051) << text.out;
+
+    const auto processed = readAudio (file ("out.wav")), dry = readAudio (file ("out-dry.wav"));
+    EXPECT_NEAR (integratedLoudnessOf (dry), integratedLoudnessOf (processed), 0.05);
+
+    const auto gain = (float) std::pow (10.0, gainDb / 20.0);
+    ASSERT_EQ (dry.getNumSamples(), input.getNumSamples());
+    for (int channel = 0; channel < 2; ++channel)
+        for (int index = 0; index < input.getNumSamples(); index += 7)
+            ASSERT_NEAR (dry.getSample (channel, index), input.getSample (channel, index) * gain, 0.002f * gain) << index;
+}
+
+TEST_F (RenderMatchDry, DemoDryIsMatchedOnRequestOnly)
+{
+    ASSERT_EQ (run ({ "--demo", "-q", "--clip", "80", "--demo-dry", "plain.wav" }).exitCode, 0);
+    const auto matched = run ({ "--demo", "--clip", "80", "--demo-dry", "matched.wav", "--match-dry", "--bits", "32" });
+    ASSERT_EQ (matched.exitCode, 0) << matched.err;
+    EXPECT_FALSE (matched.out.contains ("clipped at full scale")) << "float keeps the raised peaks\n" << matched.out;
+
+    const auto plain = readAudio (file ("plain.wav")), louder = readAudio (file ("matched.wav"));
+    const auto gainDb = numbersOnLine (matched.out, "dry copy")[0];
+    EXPECT_NEAR (integratedLoudnessOf (louder) - integratedLoudnessOf (plain), gainDb, 0.1);
+    EXPECT_NEAR (integratedLoudnessOf (louder), numbersOnLine (matched.out, "loudness")[1], 0.1) << matched.out;
 }

@@ -1,5 +1,6 @@
 #include "TarvokRenderApp.h"
 #include "TarvokDemoSignal.h"
+#include "TarvokInterruptFlag.h"
 #include "TarvokParallelJobs.h"
 #include "TarvokRenderFailure.h"
 #include "TarvokRenderJson.h"
@@ -59,23 +60,17 @@ void TarvokRenderApp::execute()
     // Everything that could stop the run is checked before the first file is written.
     auto jobs = planJobs();
     planPlots (jobs);
+    planDryCopies (jobs);
     prepareState();
 
     for (auto& job : jobs)
         checkJob (job);
 
-    if (options.demoDryFile.isNotEmpty())
-    {
-        files.formatFor (resolve (options.demoDryFile));
-        checkIsFree (resolve (options.demoDryFile));
-    }
     if (options.saveStateFile.isNotEmpty())
         checkIsFree (resolve (options.saveStateFile));
 
     renderAll (jobs);
 
-    if (options.demoDryFile.isNotEmpty())
-        writeDemoDry();
     if (options.saveStateFile.isNotEmpty())
         writeStateFile();
 }
@@ -88,7 +83,7 @@ std::vector<TarvokRenderApp::Job> TarvokRenderApp::planJobs() const
         throw TarvokRenderFailure::usage ("--demo-dry needs --demo");
 
     if (options.demo)
-        return { { {}, options.output.isEmpty() ? juce::File() : outputFor ({}, demoName), {} } };
+        return { { {}, options.output.isEmpty() ? juce::File() : outputFor ({}, demoName), {}, {}, 0.0 } };
 
     if (options.inputs.isEmpty())
     {
@@ -104,7 +99,7 @@ std::vector<TarvokRenderApp::Job> TarvokRenderApp::planJobs() const
     for (const auto& path : options.inputs)
     {
         const auto input = resolve (path);
-        jobs.push_back ({ input, outputFor (input, input.getFileName()), {} });
+        jobs.push_back ({ input, outputFor (input, input.getFileName()), {}, {}, 0.0 });
     }
 
     checkOutputsAreDistinct (jobs);
@@ -135,6 +130,24 @@ void TarvokRenderApp::planPlots (std::vector<Job>& jobs) const
     for (auto& job : jobs)
         job.plot = jobs.size() == 1 ? plot
                                     : job.output.getSiblingFile (job.output.getFileNameWithoutExtension() + "-" + plot.getFileName());
+}
+
+void TarvokRenderApp::planDryCopies (std::vector<Job>& jobs) const
+{
+    if (options.demo && options.demoDryFile.isNotEmpty())
+        jobs.front().dry = resolve (options.demoDryFile);
+
+    if (! options.matchDry)
+        return;
+    if (options.demo && options.demoDryFile.isEmpty())
+        throw TarvokRenderFailure::usage ("--match-dry with --demo needs --demo-dry FILE, the dry file to match");
+    if (jobs.empty())
+        throw TarvokRenderFailure::usage ("--match-dry needs something to render");
+
+    // A file's dry copy goes beside its output: NAME-dry.EXT.
+    for (auto& job : jobs)
+        if (job.dry == juce::File())
+            job.dry = job.output.getSiblingFile (job.output.getFileNameWithoutExtension() + "-dry" + job.output.getFileExtension());
 }
 
 void TarvokRenderApp::checkOutputsAreDistinct (const std::vector<Job>& jobs) const
@@ -195,6 +208,12 @@ void TarvokRenderApp::checkJob (Job& job)
 
     if (job.plot != juce::File())
         checkIsFree (job.plot);
+
+    if (job.dry != juce::File())
+    {
+        bitDepthFor (*source, files.formatFor (job.dry), job.dry);
+        checkIsFree (job.dry);
+    }
 }
 
 void TarvokRenderApp::checkIsFree (const juce::File& output) const
@@ -307,6 +326,15 @@ std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderJob (const Job& job, 
         result->output = job.output;
     }
 
+    if (job.dry != juce::File())
+    {
+        // Matched to the processed file's integrated loudness; as it is without --match-dry.
+        result->dryGainDecibels = options.matchDry ? result->stats->getLoudnessGain() : std::optional<double>();
+        result->dryPeak = writeDry (job, formats, (float) juce::Decibels::decibelsToGain (result->dryGainDecibels.value_or (0.0)),
+                                    result->dryBitDepth);
+        result->dry = job.dry;
+    }
+
     return result;
 }
 
@@ -322,21 +350,36 @@ void TarvokRenderApp::report (const TarvokRenderResult& result, const Job& job)
         out << TarvokRenderSummary::format (result) << std::flush;
 }
 
-void TarvokRenderApp::writeDemoDry()
+float TarvokRenderApp::writeDry (const Job& job, TarvokAudioFiles& formats, float gain, int& bitDepth) const
 {
-    const auto output = resolve (options.demoDryFile);
-    auto& format = files.formatFor (output);
-    TarvokDemoSignal demo;
-    TarvokSafeOutputFile safeOutput (output);
+    const auto source = openSource (job, formats);
+    auto& format = formats.formatFor (job.dry);
+    bitDepth = bitDepthFor (*source, format, job.dry);
+    TarvokSafeOutputFile safeOutput (job.dry);
+    auto peak = 0.0f;
 
     {
-        auto writer = TarvokAudioFiles::createWriter (format, safeOutput.createStream(), demo.sampleRate, (int) demo.numChannels,
-                                                      bitDepthFor (demo, format, output), output);
-        if (! writer->writeFromAudioReader (demo, 0, demo.lengthInSamples))
-            throw TarvokRenderFailure::file (output.getFullPathName() + ": writing failed (disk full?)");
+        const auto numChannels = (int) source->numChannels;
+        auto writer = TarvokAudioFiles::createWriter (format, safeOutput.createStream(), source->sampleRate, numChannels, bitDepth, job.dry);
+        juce::AudioBuffer<float> block (numChannels, 65536);
+
+        for (juce::int64 done = 0; done < source->lengthInSamples; done += block.getNumSamples())
+        {
+            if (TarvokInterruptFlag::isRaised())
+                throw TarvokRenderFailure (TarvokRenderFailure::interrupted, "interrupted; the dry file being written was not kept");
+
+            const auto numSamples = (int) juce::jmin ((juce::int64) block.getNumSamples(), source->lengthInSamples - done);
+            source->read (&block, 0, numSamples, done, true, true);
+            block.applyGain (0, numSamples, gain);
+            peak = juce::jmax (peak, block.getMagnitude (0, numSamples));
+
+            if (! writer->writeFromAudioSampleBuffer (block, 0, numSamples))
+                throw TarvokRenderFailure::file (job.dry.getFullPathName() + ": writing failed (disk full?)");
+        }
     }
 
     safeOutput.commit();
+    return peak;
 }
 
 void TarvokRenderApp::writeStateFile()

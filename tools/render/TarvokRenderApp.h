@@ -23,6 +23,7 @@ private:
         juce::File input;  // none for the demo
         juce::File output; // none: render for the summary only
         juce::File plot;   // none: no picture
+        juce::File dry;    // none: no dry copy
         double seconds = 0.0;
     };
 
@@ -40,10 +41,11 @@ private:
                                                    const std::function<bool (double secondsDone)>& onProgress) const;
     void report (const TarvokRenderResult& result, const Job& job);
     void planPlots (std::vector<Job>& jobs) const;
+    void planDryCopies (std::vector<Job>& jobs) const;
     void applySettings (juce::AudioProcessor& processor) const;
     static std::unique_ptr<juce::AudioFormatReader> openSource (const Job& job, TarvokAudioFiles& formats);
     int bitDepthFor (const juce::AudioFormatReader& source, juce::AudioFormat& format, const juce::File& output) const;
-    void writeDemoDry();
+    float writeDry (const Job& job, TarvokAudioFiles& formats, float gain, int& bitDepth) const;
     void writeStateFile();
 
     const TarvokRenderOptions options;

@@ -37,6 +37,9 @@ juce::String TarvokRenderJson::format (const TarvokRenderResult& result)
     object->setProperty ("output", signal (stats.getOutputPeak(), stats.getOutputClipCount(), stats.getOutputLoudness()));
     object->setProperty ("rms_change_db", numberOrNull (stats.getRmsChangeDecibels()));
     object->setProperty ("loudness_gain_lu", numberOrNull (stats.getLoudnessGain()));
+    object->setProperty ("dry_file", pathOrNull (result.dry));
+    object->setProperty ("dry_gain_db", numberOrNull (result.dryGainDecibels));
+    object->setProperty ("dry_peak_dbfs", result.dry != juce::File() ? decibels (result.dryPeak) : juce::var());
 
     return juce::JSON::toString (juce::var (object), true);
 }

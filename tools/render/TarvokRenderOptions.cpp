@@ -117,6 +117,7 @@ bool TarvokRenderOptions::takeFlag (const juce::String& name)
     else if (name == "-q" || name == "--quiet") quiet = true;
     else if (name == "--demo")                  demo = true;
     else if (name == "--json")                  json = true;
+    else if (name == "--match-dry")             matchDry = true;
     else if (name == "-h" || name == "--help")  showHelp = true;
     else if (name == "--version")               showVersion = true;
     else                                        return false;
@@ -236,6 +237,10 @@ juce::String TarvokRenderOptions::usage (juce::AudioProcessor& processor)
          << "\nDemo:\n"
          << helpLine ("--demo", "render 8 s of built-in drums and bass (48 kHz stereo)")
          << helpLine ("--demo-dry FILE", "also write the unprocessed demo, for comparison")
+         << "\nComparison:\n"
+         << helpLine ("--match-dry", "write the dry signal at the processed file's integrated")
+         << helpLine ("", "loudness, for an A/B by character rather than level: the")
+         << helpLine ("", "--demo-dry file, or NAME-dry.EXT beside each output")
          << "\nOther:\n"
          << helpLine ("--json", "the summary as one JSON object per file, one per line:")
          << helpLine ("", "input_file, output_file, output_format, output_bits,")
@@ -244,7 +249,8 @@ juce::String TarvokRenderOptions::usage (juce::AudioProcessor& processor)
          << helpLine ("", "input and output {sample_peak_dbfs, true_peak_dbtp,")
          << helpLine ("", "clip_lights, integrated_lufs, loudness_range_lu,")
          << helpLine ("", "max_momentary_lufs, max_short_term_lufs}, rms_change_db,")
-         << helpLine ("", "loudness_gain_lu; null where there is no value")
+         << helpLine ("", "loudness_gain_lu, dry_file, dry_gain_db, dry_peak_dbfs;")
+         << helpLine ("", "null where there is no value")
          << helpLine ("--plot FILE.png", "a " + juce::String (TarvokRenderPlot::width) + " x " + juce::String (TarvokRenderPlot::height)
                                          + " picture of the render: input and output")
          << helpLine ("", "RMS level over time, when the clip lights would have lit,")

@@ -22,7 +22,7 @@ public:
     int bitDepth = 0; // 0: chosen from the input
     int blockSize = defaultBlockSize;
     int jobs = 0; // 0: one per core
-    bool demo = false, force = false, stereo = false, quiet = false, json = false;
+    bool demo = false, force = false, stereo = false, quiet = false, json = false, matchDry = false;
     bool showHelp = false, showVersion = false;
 
 private:

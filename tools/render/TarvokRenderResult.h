@@ -13,5 +13,10 @@ struct TarvokRenderResult
     double sampleRate = 0.0, audioSeconds = 0.0, elapsedSeconds = 0.0;
     std::unique_ptr<TarvokRenderStats> stats;
 
+    juce::File dry;                         // none when no dry copy was written
+    std::optional<double> dryGainDecibels;  // with --match-dry, unless either side is silent
+    float dryPeak = 0.0f;
+    int dryBitDepth = 0;
+
     double realtimeFactor() const { return elapsedSeconds > 0.0 ? audioSeconds / elapsedSeconds : 0.0; }
 };

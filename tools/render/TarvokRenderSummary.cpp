@@ -1,4 +1,5 @@
 #include "TarvokRenderSummary.h"
+#include "TarvokAudioFiles.h"
 
 namespace
 {
@@ -24,6 +25,23 @@ namespace
         // Signed: a true peak above full scale is what this line is read for.
         auto truePeak = [] (double value) { return std::isfinite (value) ? signedLevel (value, "dBTP") : level (value, "dBTP"); };
         return "in " + truePeak (in) + ", out " + truePeak (out);
+    }
+
+    juce::String dryLine (const TarvokRenderResult& result)
+    {
+        if (result.dry == juce::File())
+            return {};
+
+        juce::String line ("  dry copy     ");
+        if (result.dryGainDecibels)
+            line << signedLevel (*result.dryGainDecibels, "dB") << " to match, peak " << TarvokRenderSummary::peakText (result.dryPeak) << " ";
+        else if (result.stats->getLoudnessGain() == std::nullopt)
+            line << "not matched (silence) ";
+        line << "-> " << result.dry.getFullPathName() << "\n";
+
+        if (result.dryPeak > 1.0f && result.dryBitDepth != TarvokAudioFiles::floatBitDepth)
+            line << "               clipped at full scale in " << result.dryBitDepth << "-bit; --bits 32 (WAV) keeps the peaks\n";
+        return line;
     }
 
     juce::String times (int count)
@@ -53,6 +71,7 @@ juce::String TarvokRenderSummary::format (const TarvokRenderResult& result)
          << "  range        " << inAndOut (in.loudnessRangeLu, out.loudnessRangeLu, "LU") << "\n"
          << "  momentary    max " << inAndOut (in.maxMomentaryLufs, out.maxMomentaryLufs, "LUFS") << "\n"
          << "  short-term   max " << inAndOut (in.maxShortTermLufs, out.maxShortTermLufs, "LUFS") << "\n"
+         << dryLine (result)
          << "  time         " << juce::String (result.elapsedSeconds, 2) << " s for " << juce::String (result.audioSeconds, 2)
          << " s of audio (" << juce::String (result.realtimeFactor(), 1) << "x realtime)\n";
     return text;
