@@ -250,6 +250,8 @@ INSTANTIATE_TEST_SUITE_P (
         ErrorCase { { "in.wav", "-o", "out.wav", "--plot", "levels.jpg" },           2, "--plot levels.jpg: the picture is a PNG" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--plot", "taken.png" },            1, "taken.png: already exists" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--plot", "nowhere/p.png" },        1, "p.png: no such folder" },
+        ErrorCase { { "--demo", "-o", "same.wav", "--demo-dry", "same.wav" },         2, "the demo would write two files to" },
+        ErrorCase { { "in.wav", "in-dry.wav", "-o", "folder.wav", "--match-dry" },    2, "would both be written to" },
         ErrorCase { { "--demo", "--match-dry" },                                      2, "--match-dry with --demo needs --demo-dry FILE" },
         ErrorCase { { "in.wav", "-o", "busy.wav", "--match-dry" },                    1, "busy-dry.wav: already exists" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--jobs", "0" },                     2, "--jobs 0: expected a whole number from 1 to 256" },

@@ -61,6 +61,7 @@ void TarvokRenderApp::execute()
     auto jobs = planJobs();
     planPlots (jobs);
     planDryCopies (jobs);
+    checkOutputsAreDistinct (jobs);
     prepareState();
 
     for (auto& job : jobs)
@@ -102,7 +103,6 @@ std::vector<TarvokRenderApp::Job> TarvokRenderApp::planJobs() const
         jobs.push_back ({ input, outputFor (input, input.getFileName()), {}, {}, 0.0 });
     }
 
-    checkOutputsAreDistinct (jobs);
     return jobs;
 }
 
@@ -152,15 +152,33 @@ void TarvokRenderApp::planDryCopies (std::vector<Job>& jobs) const
 
 void TarvokRenderApp::checkOutputsAreDistinct (const std::vector<Job>& jobs) const
 {
-    for (size_t index = 0; index < jobs.size(); ++index)
+    struct Target
     {
-        if (jobs[index].output == jobs[index].input)
-            throw TarvokRenderFailure::usage (jobs[index].input.getFullPathName() + ": the output would replace the input");
+        juce::File file;
+        juce::String owner;
+    };
+
+    std::vector<Target> targets;
+    for (const auto& job : jobs)
+    {
+        const auto owner = job.input == juce::File() ? juce::String ("the demo") : job.input.getFileName();
+        for (const auto& file : { job.output, job.plot, job.dry })
+            if (file != juce::File())
+                targets.push_back ({ file, owner });
+    }
+
+    for (size_t index = 0; index < targets.size(); ++index)
+    {
+        for (const auto& job : jobs)
+            if (targets[index].file == job.input)
+                throw TarvokRenderFailure::usage (job.input.getFullPathName() + ": the output would replace the input");
 
         for (size_t other = 0; other < index; ++other)
-            if (jobs[other].output == jobs[index].output)
-                throw TarvokRenderFailure::usage (jobs[other].input.getFileName() + " and " + jobs[index].input.getFileName()
-                                                  + " would both be written to " + jobs[index].output.getFullPathName());
+            if (targets[other].file == targets[index].file)
+                throw TarvokRenderFailure::usage ((targets[other].owner == targets[index].owner
+                                                       ? targets[index].owner + " would write two files"
+                                                       : targets[other].owner + " and " + targets[index].owner + " would both be written")
+                                                  + " to " + targets[index].file.getFullPathName());
     }
 }
 
