@@ -2,6 +2,7 @@
 #include "TarvokAudioFiles.h"
 #include "TarvokAutomation.h"
 #include "TarvokDemoSignal.h"
+#include "TarvokParallelJobs.h"
 #include "TarvokLevelEnvelope.h"
 #include "TarvokLoudnessMeter.h"
 #include "TarvokRenderFailure.h"
@@ -9,6 +10,7 @@
 #include "TarvokRenderStats.h"
 #include "TarvokSafeOutputFile.h"
 #include "processor/QuelmoraTarvokVeskAudioProcessor.h"
+#include <thread>
 
 namespace
 {
@@ -329,6 +331,53 @@ TEST (Automation, UnknownParametersValuesAndMalformedLinesAreUsageErrors)
             TarvokAutomation::parse (text, "test.auto").resolve (processor);
         });
         EXPECT_EQ (exitCode, TarvokRenderFailure::usageError) << text;
+    }
+}
+
+//==============================================================================
+TEST (ParallelJobs, EndAsARunOneAfterTheOtherWouldWhenAJobFails)
+{
+    // Jobs 2 and 5 fail, 5 sooner than 2. The jobs before 2 finish their work; those after it
+    // are told to stop or never start; 2's failure is the one reported.
+    constexpr size_t numJobs = 8;
+    std::atomic<bool> completed[numJobs] {};
+    TarvokParallelJobs parallel (numJobs, (int) numJobs); // all at once, so that 5 does fail first
+
+    auto job = [&] (size_t index)
+    {
+        if (index == 5)
+            throw TarvokRenderFailure::file ("five");
+        if (index == 2)
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (20));
+            throw TarvokRenderFailure::file ("two");
+        }
+
+        // The jobs before 2 work for 40 ms; the others would work for 2 s unless stopped.
+        for (int step = 0; step < (index < 2 ? 40 : 2000); ++step)
+        {
+            if (parallel.shouldStop (index))
+                return;
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+        completed[index] = true;
+    };
+
+    std::string reported;
+    try
+    {
+        parallel.run (job, [] {});
+    }
+    catch (const TarvokRenderFailure& failure)
+    {
+        reported = failure.what();
+    }
+
+    EXPECT_EQ (reported, "two");
+    for (size_t index = 0; index < numJobs; ++index)
+    {
+        EXPECT_TRUE (parallel.isFinished (index)) << index;
+        EXPECT_EQ (completed[index].load(), index < 2) << "job " << index;
     }
 }
 
