@@ -347,6 +347,7 @@ std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderJob (const Job& job, 
     if (job.dry != juce::File())
     {
         // Matched to the processed file's integrated loudness; as it is without --match-dry.
+        result->dryMatched = options.matchDry;
         result->dryGainDecibels = options.matchDry ? result->stats->getLoudnessGain() : std::optional<double>();
         result->dryPeak = writeDry (job, formats, (float) juce::Decibels::decibelsToGain (result->dryGainDecibels.value_or (0.0)),
                                     result->dryBitDepth);

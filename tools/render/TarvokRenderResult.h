@@ -14,7 +14,8 @@ struct TarvokRenderResult
     std::unique_ptr<TarvokRenderStats> stats;
 
     juce::File dry;                         // none when no dry copy was written
-    std::optional<double> dryGainDecibels;  // with --match-dry, unless either side is silent
+    bool dryMatched = false;                // --match-dry asked for it
+    std::optional<double> dryGainDecibels;  // when matched, unless either side is silent
     float dryPeak = 0.0f;
     int dryBitDepth = 0;
 

@@ -35,7 +35,7 @@ namespace
         juce::String line ("  dry copy     ");
         if (result.dryGainDecibels)
             line << signedLevel (*result.dryGainDecibels, "dB") << " to match, peak " << TarvokRenderSummary::peakText (result.dryPeak) << " ";
-        else if (result.stats->getLoudnessGain() == std::nullopt)
+        else if (result.dryMatched)
             line << "not matched (silence) ";
         line << "-> " << result.dry.getFullPathName() << "\n";
 
