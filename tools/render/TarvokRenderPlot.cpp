@@ -1,5 +1,6 @@
 #include "TarvokRenderPlot.h"
 #include "TarvokRenderFailure.h"
+#include "TarvokRenderSummary.h"
 #include "TarvokSafeOutputFile.h"
 
 const juce::Colour TarvokRenderPlot::inputColour { 0xff5a6b80 };
@@ -12,14 +13,13 @@ namespace
     const juce::Colour background { 0xff16181c }, panel { 0xff1f2228 }, grid { 0xff343841 }, text { 0xffc9ced6 };
     constexpr int margin = 64, titleHeight = 44, legendHeight = 26, axisLabelHeight = 34, gap = 14, bandHeight = 7;
 
-    juce::String levelText (double value, const char* unit)
+    /** A grid label: as many decimals as the grid's step needs ("6", "0.25"). */
+    juce::String numberText (double value, double step)
     {
-        return std::isfinite (value) ? juce::String (value, 1) + " " + unit : juce::String ("-inf ") + unit;
-    }
-
-    juce::String numberText (double value)
-    {
-        return std::abs (value - std::round (value)) < 1.0e-9 ? juce::String ((int) std::round (value)) : juce::String (value, 1);
+        auto decimals = 0;
+        while (decimals < 4 && std::abs (step * std::pow (10.0, decimals) - std::round (step * std::pow (10.0, decimals))) > 1.0e-6)
+            ++decimals;
+        return decimals == 0 ? juce::String (juce::roundToInt (value)) : juce::String (value + 0.0, decimals);
     }
 }
 
@@ -91,9 +91,10 @@ void TarvokRenderPlot::drawTitle (juce::Graphics& g, const TarvokRenderResult& r
     g.setFont (juce::Font (17.0f, juce::Font::bold));
     g.drawText (result.label, area.removeFromTop (26), juce::Justification::bottomLeft);
     g.setFont (14.0f);
-    g.drawText ("loudness " + levelText (in.integratedLufs, "LUFS") + " in, " + levelText (out.integratedLufs, "LUFS") + " out"
-                    + (gain ? ", gain " + juce::String (*gain >= 0.0 ? "+" : "") + juce::String (*gain, 1) + " LU" : juce::String())
-                    + "    true peak " + levelText (in.truePeakDbtp, "dBTP") + " in, " + levelText (out.truePeakDbtp, "dBTP") + " out",
+    using Summary = TarvokRenderSummary;
+    g.drawText ("loudness " + Summary::levelText (in.integratedLufs, "LUFS") + " in, " + Summary::levelText (out.integratedLufs, "LUFS")
+                    + " out" + (gain ? ", gain " + Summary::signedLevelText (*gain, "LU") : juce::String())
+                    + "    true peak " + Summary::truePeakText (in.truePeakDbtp) + " in, " + Summary::truePeakText (out.truePeakDbtp) + " out",
                 area, juce::Justification::centredLeft);
 }
 
@@ -131,7 +132,7 @@ void TarvokRenderPlot::drawGrid (juce::Graphics& g, const Axis& axis, double ste
         g.setColour (std::abs (value) < 1.0e-9 ? text.withAlpha (0.6f) : grid);
         g.drawHorizontalLine ((int) y, axis.area.getX(), axis.area.getRight());
         g.setColour (text);
-        g.drawText ((value > 0.0 && isGain ? "+" : "") + numberText (value),
+        g.drawText ((value > 0.0 && isGain ? "+" : "") + numberText (value, step),
                     juce::Rectangle<float> (axis.area.getX() - (float) margin, y - 8.0f, (float) margin - 6.0f, 16.0f),
                     juce::Justification::centredRight);
     }
@@ -145,7 +146,7 @@ void TarvokRenderPlot::drawGrid (juce::Graphics& g, const Axis& axis, double ste
         if (isGain) // the time labels go under the lower panel
         {
             g.setColour (text);
-            g.drawText (numberText (time), juce::Rectangle<float> (x - 30.0f, axis.area.getBottom() + 2.0f, 60.0f, 14.0f),
+            g.drawText (numberText (time, stepSeconds), juce::Rectangle<float> (x - 30.0f, axis.area.getBottom() + 2.0f, 60.0f, 14.0f),
                         juce::Justification::centred);
         }
     }

@@ -3,28 +3,14 @@
 
 namespace
 {
-    juce::String signedLevel (double value, const char* unit)
-    {
-        // Rounded before the sign is chosen, so that -0.04 reads "+0.0", not "-0.0".
-        const auto rounded = std::round (value * 10.0) / 10.0;
-        return (rounded >= 0.0 ? "+" : "") + juce::String (std::abs (rounded) < 0.05 ? 0.0 : rounded, 1) + " " + unit;
-    }
-
-    juce::String level (double value, const char* unit)
-    {
-        return (std::isfinite (value) ? juce::String (value, 1) : juce::String ("-inf")) + " " + unit;
-    }
-
     juce::String inAndOut (double in, double out, const char* unit)
     {
-        return "in " + level (in, unit) + ", out " + level (out, unit);
+        return "in " + TarvokRenderSummary::levelText (in, unit) + ", out " + TarvokRenderSummary::levelText (out, unit);
     }
 
     juce::String truePeaks (double in, double out)
     {
-        // Signed: a true peak above full scale is what this line is read for.
-        auto truePeak = [] (double value) { return std::isfinite (value) ? signedLevel (value, "dBTP") : level (value, "dBTP"); };
-        return "in " + truePeak (in) + ", out " + truePeak (out);
+        return "in " + TarvokRenderSummary::truePeakText (in) + ", out " + TarvokRenderSummary::truePeakText (out);
     }
 
     juce::String dryLine (const TarvokRenderResult& result)
@@ -34,9 +20,10 @@ namespace
 
         juce::String line ("  dry copy     ");
         if (result.dryGainDecibels)
-            line << signedLevel (*result.dryGainDecibels, "dB") << " to match, peak " << TarvokRenderSummary::peakText (result.dryPeak) << " ";
+            line << TarvokRenderSummary::signedLevelText (*result.dryGainDecibels, "dB") << " to match, peak "
+                 << TarvokRenderSummary::peakText (result.dryPeak) << " ";
         else if (result.dryMatched)
-            line << "not matched (silence) ";
+            line << "not matched (silent, or under 0.4 s) ";
         line << "-> " << result.dry.getFullPathName() << "\n";
 
         if (result.dryPeak > 1.0f && result.dryBitDepth != TarvokAudioFiles::floatBitDepth)
@@ -65,9 +52,9 @@ juce::String TarvokRenderSummary::format (const TarvokRenderResult& result)
          << "  peak         in " << peakText (stats.getInputPeak()) << ", out " << peakText (stats.getOutputPeak()) << "\n"
          << "  true peak    " << truePeaks (in.truePeakDbtp, out.truePeakDbtp) << "\n"
          << "  clip lights  in " << times (stats.getInputClipCount()) << ", out " << times (stats.getOutputClipCount()) << "\n"
-         << "  RMS change   " << (rmsChange ? signedLevel (*rmsChange, "dB") : juce::String ("n/a (silence)")) << "\n"
+         << "  RMS change   " << (rmsChange ? TarvokRenderSummary::signedLevelText (*rmsChange, "dB") : juce::String ("n/a (silence)")) << "\n"
          << "  loudness     " << inAndOut (in.integratedLufs, out.integratedLufs, "LUFS")
-         << ", gain " << (loudnessGain ? signedLevel (*loudnessGain, "LU") : juce::String ("n/a (silence)")) << "\n"
+         << ", gain " << (loudnessGain ? TarvokRenderSummary::signedLevelText (*loudnessGain, "LU") : juce::String ("n/a (silent, or under 0.4 s)")) << "\n"
          << "  range        " << inAndOut (in.loudnessRangeLu, out.loudnessRangeLu, "LU") << "\n"
          << "  momentary    max " << inAndOut (in.maxMomentaryLufs, out.maxMomentaryLufs, "LUFS") << "\n"
          << "  short-term   max " << inAndOut (in.maxShortTermLufs, out.maxShortTermLufs, "LUFS") << "\n"
@@ -82,6 +69,25 @@ juce::String TarvokRenderSummary::describeOutput (const juce::String& formatName
     return juce::String (bitDepth) + (bitDepth == 32 ? "-bit float " : "-bit ")
            + formatName + ", "
            + (numChannels == 1 ? "mono" : "stereo") + ", " + juce::String (juce::roundToInt (sampleRate)) + " Hz";
+}
+
+juce::String TarvokRenderSummary::signedLevelText (double value, const char* unit)
+{
+    // Rounded before the sign is chosen, so that -0.04 reads "+0.0", not "-0.0".
+    const auto rounded = std::round (value * 10.0) / 10.0;
+    return (rounded >= 0.0 ? "+" : "") + juce::String (std::abs (rounded) < 0.05 ? 0.0 : rounded, 1) + " " + unit;
+}
+
+juce::String TarvokRenderSummary::levelText (double value, const char* unit)
+{
+    // Rounded first, and + 0.0 turns -0 into 0: -0.04 reads "0.0", not "-0.0".
+    return (std::isfinite (value) ? juce::String (std::round (value * 10.0) / 10.0 + 0.0, 1) : juce::String ("-inf")) + " " + unit;
+}
+
+juce::String TarvokRenderSummary::truePeakText (double decibels)
+{
+    // Signed: a true peak above full scale is what it is read for.
+    return std::isfinite (decibels) ? signedLevelText (decibels, "dBTP") : levelText (decibels, "dBTP");
 }
 
 juce::String TarvokRenderSummary::peakText (float peak)
