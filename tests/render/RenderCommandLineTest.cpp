@@ -560,6 +560,8 @@ TEST_F (RenderAutomation, ClipRampMatchesTheProcessorDrivenByHandBlockForBlock)
 }
 
 //==============================================================================
+namespace
+{
 struct PlotCase
 {
     const char* gainOption;
@@ -570,6 +572,7 @@ struct PlotCase
 void PrintTo (const PlotCase& testCase, std::ostream* os)
 {
     *os << testCase.gainOption << " " << testCase.decibels;
+}
 }
 
 class RenderPlot : public RenderFixture, public ::testing::WithParamInterface<PlotCase> {};

@@ -277,7 +277,7 @@ void TarvokRenderApp::renderAll (const std::vector<Job>& jobs)
 
     auto renderOne = [&] (size_t index)
     {
-        results[index] = renderJob (jobs[index], labels[index], [&, index] (double secondsDone)
+        results[index] = renderJob (jobs[index], labels[(int) index], [&, index] (double secondsDone)
         {
             progress.update (index, secondsDone);
             return ! parallel.shouldStop (index);
