@@ -104,10 +104,16 @@ void TarvokAutomation::resolve (juce::AudioProcessor& processor)
 
 juce::int64 TarvokAutomation::blockEnd (juce::int64 position, juce::int64 end, double sampleRate) const
 {
+    const auto earliestSplit = position + minimumBlockLength;
+
     for (const auto& lane : lanes)
-        for (const auto& point : lane.points)
-            if (const auto sample = sampleOf (point.seconds, sampleRate); sample >= position + minimumBlockLength && sample < end)
-                end = sample;
+    {
+        // The lane's points are in time order: the first one far enough ahead is the only candidate.
+        const auto next = std::partition_point (lane.points.begin(), lane.points.end(), [&] (const Point& point)
+                                                { return sampleOf (point.seconds, sampleRate) < earliestSplit; });
+        if (next != lane.points.end())
+            end = juce::jmin (end, sampleOf (next->seconds, sampleRate));
+    }
 
     return end;
 }

@@ -65,7 +65,7 @@ TarvokRenderStats TarvokRenderer::render (juce::AudioFormatReader& source, juce:
 
         done += numSamples;
         if (! progress (done))
-            throw TarvokRenderFailure (TarvokRenderFailure::interrupted, "abandoned");
+            throw TarvokRenderFailure (TarvokRenderFailure::interrupted, "stopped, as a render before it failed");
     }
 
     processor.releaseResources();
