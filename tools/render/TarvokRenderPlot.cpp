@@ -59,12 +59,12 @@ juce::Image TarvokRenderPlot::draw (const TarvokRenderResult& result)
     drawGain (g, gain, stats);
 
     g.setColour (text);
-    g.setFont (12.0f);
+    g.setFont (juce::Font (12.0f));
     g.drawText ("clip", juce::Rectangle<float> (0.0f, lights.area.getY() - 2.0f, (float) margin - 6.0f, lights.area.getHeight() + 4.0f),
                 juce::Justification::centredRight);
     drawVerticalTitle (g, "RMS level (dBFS)", levels.area);
     drawVerticalTitle (g, "gain (dB)", gain.area);
-    g.setFont (14.0f);
+    g.setFont (juce::Font (14.0f));
     g.drawText ("time (s)", gain.area.withY (gain.area.getBottom() + 16.0f).withHeight (18.0f), juce::Justification::centred);
     return image;
 }
@@ -90,7 +90,7 @@ void TarvokRenderPlot::drawTitle (juce::Graphics& g, const TarvokRenderResult& r
     g.setColour (text);
     g.setFont (juce::Font (17.0f, juce::Font::bold));
     g.drawText (result.label, area.removeFromTop (26), juce::Justification::bottomLeft);
-    g.setFont (14.0f);
+    g.setFont (juce::Font (14.0f));
     using Summary = TarvokRenderSummary;
     g.drawText ("loudness " + Summary::levelText (in.integratedLufs, "LUFS") + " in, " + Summary::levelText (out.integratedLufs, "LUFS")
                     + " out" + (gain ? ", gain " + Summary::signedLevelText (*gain, "LU") : juce::String())
@@ -103,10 +103,11 @@ void TarvokRenderPlot::drawLegend (juce::Graphics& g, juce::Rectangle<int> area)
     const std::pair<juce::Colour, const char*> entries[] = { { inputColour, "input" }, { outputColour, "output" },
                                                              { clipColour, "clip light lit (upper band: in, lower: out)" },
                                                              { gainColour, "gain: output minus input" } };
-    g.setFont (13.0f);
+    const juce::Font font (13.0f);
+    g.setFont (font);
     for (const auto& [colour, name] : entries)
     {
-        auto entry = area.removeFromLeft (name[0] == 'c' ? 300 : name[0] == 'g' ? 220 : 110);
+        auto entry = area.removeFromLeft (font.getStringWidth (name) + 60);
         g.setColour (colour);
         g.fillRect (entry.removeFromLeft (18).withSizeKeepingCentre (18, 8));
         g.setColour (text);
@@ -118,14 +119,14 @@ void TarvokRenderPlot::drawVerticalTitle (juce::Graphics& g, const juce::String&
 {
     juce::Graphics::ScopedSaveState saved (g);
     g.addTransform (juce::AffineTransform::rotation (-juce::MathConstants<float>::halfPi, 10.0f, beside.getCentreY()));
-    g.setFont (14.0f);
+    g.setFont (juce::Font (14.0f));
     g.drawText (title, juce::Rectangle<float> (10.0f - beside.getHeight() / 2.0f, beside.getCentreY() - 9.0f, beside.getHeight(), 18.0f),
                 juce::Justification::centred);
 }
 
 void TarvokRenderPlot::drawGrid (juce::Graphics& g, const Axis& axis, double step, bool isGain)
 {
-    g.setFont (12.0f);
+    g.setFont (juce::Font (12.0f));
     for (auto value = axis.top; value >= axis.bottom - 1.0e-9; value -= step)
     {
         const auto y = axis.yOf (value);
