@@ -5,7 +5,7 @@ set -euo pipefail
 
 build_packages=(
     juce-modules-source cmake g++ make ninja-build pkg-config
-    libflac-dev libogg-dev libvorbis-dev zlib1g-dev libpng-dev libjpeg-dev
+    libflac-dev libogg-dev libvorbis-dev zlib1g-dev libpng-dev libjpeg-dev libebur128-dev
     libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev libxrandr-dev
     libxinerama-dev libxcursor-dev libgl-dev libgl1-mesa-dev
     fonts-dejavu-core groff ghostscript

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 #include "TarvokAudioFiles.h"
+#include "TarvokAutomation.h"
 #include "TarvokDemoSignal.h"
+#include "TarvokParallelJobs.h"
+#include "TarvokLevelEnvelope.h"
+#include "TarvokLoudnessMeter.h"
 #include "TarvokRenderFailure.h"
 #include "TarvokRenderOptions.h"
 #include "TarvokRenderStats.h"
 #include "TarvokSafeOutputFile.h"
 #include "processor/QuelmoraTarvokVeskAudioProcessor.h"
+#include <thread>
 
 namespace
 {
@@ -72,7 +77,9 @@ TEST (RenderOptions, ParametersApplyInCommandLineOrderAsNormalisedValues)
 TEST (RenderOptions, MalformedCommandLinesAreUsageErrors)
 {
     const juce::StringArray lines[] = { { "--block" }, { "--block", "65537" }, { "--block", "12x" }, { "--bits", "8" },
-                                        { "--set", "paramClip" }, { "--force=yes" }, { "-x" } };
+                                        { "--set", "paramClip" }, { "--force=yes" }, { "-x" }, { "--jobs" }, { "--jobs", "0" },
+                                        { "--jobs", "257" }, { "--jobs", "-2" }, { "--plot" }, { "--automate" }, { "--json=yes" },
+                                        { "--match-dry=1" } };
     for (const auto& line : lines)
         EXPECT_EQ (exitCodeOf ([&line] { TarvokRenderOptions::parse (line); }), TarvokRenderFailure::usageError)
             << line.joinIntoString (" ");
@@ -119,16 +126,39 @@ INSTANTIATE_TEST_SUITE_P (
                        BitDepthCase { 16, false, 32, "x.aiff", 0 }));
 
 //==============================================================================
-TEST (RenderStats, ClipLightsCountRisingEdgesOfFullScaleBlocks)
+TEST (RenderStats, ClipLightsCountRisingEdgesOfFullScaleBlocksAndKeepWhenTheyWereLit)
 {
-    TarvokRenderStats stats;
+    TarvokRenderStats stats (2, 2, 48000.0);
     const std::pair<float, float> levels[] = { { 0.5f, 0.2f }, { 1.0f, 0.3f }, { 1.4f, 1.0f }, { 0.9f, 1.2f },
                                                { 0.999f, 0.2f }, { 1.0f, 1.0f } };
     for (const auto& [in, out] : levels)
-        stats.addLevels (in, out);
+        stats.addLevels (in, out, 100);
 
     EXPECT_EQ (stats.getInputClipCount(), 2);
     EXPECT_EQ (stats.getOutputClipCount(), 2);
+    EXPECT_EQ (stats.getInputClipRanges(), TarvokRenderStats::Ranges ({ { 100, 300 }, { 500, 600 } }));
+    EXPECT_EQ (stats.getOutputClipRanges(), TarvokRenderStats::Ranges ({ { 200, 400 }, { 500, 600 } }));
+}
+
+TEST (RenderStats, EnvelopeIsTheRmsOfEachSliceWhateverTheBlocks)
+{
+    // 10 ms of a full-scale square, then 10 ms at half of it, fed in uneven blocks.
+    TarvokLevelEnvelope envelope (2, 48000.0);
+    juce::AudioBuffer<float> block (2, 70);
+    for (int start = 0; start < 960; start += 70)
+    {
+        const auto length = juce::jmin (70, 960 - start);
+        for (int index = 0; index < length; ++index)
+            for (int channel = 0; channel < 2; ++channel)
+                block.setSample (channel, index, ((start + index) % 2 == 0 ? 1.0f : -1.0f) * (start + index < 480 ? 1.0f : 0.5f));
+        envelope.add (juce::AudioBuffer<float> (block.getArrayOfWritePointers(), 2, length));
+    }
+
+    EXPECT_NEAR (envelope.rmsDecibels (0.0, 0.01), 0.0, 1.0e-9);
+    EXPECT_NEAR (envelope.rmsDecibels (0.01, 0.02), -6.02, 0.01);
+    EXPECT_NEAR (envelope.rmsDecibels (0.0, 0.02), 10.0 * std::log10 (0.625), 1.0e-9);
+    EXPECT_EQ (envelope.rmsDecibels (0.5, 0.6), -HUGE_VAL);
+    EXPECT_DOUBLE_EQ (envelope.getLengthSeconds(), 0.02);
 }
 
 TEST (RenderStats, PeaksAndRmsChangeCoverAllChannels)
@@ -139,9 +169,9 @@ TEST (RenderStats, PeaksAndRmsChangeCoverAllChannels)
     input.setSample (1, 2, -0.5f);  // the peak is on the second channel
     output.setSample (1, 2, 1.0f);
 
-    TarvokRenderStats stats;
-    stats.addInput (input, 2);
-    stats.addOutput (output, 2);
+    TarvokRenderStats stats (2, 2, 48000.0);
+    stats.addInput (input);
+    stats.addOutput (output);
 
     EXPECT_FLOAT_EQ (stats.getInputPeak(), 0.5f);
     EXPECT_FLOAT_EQ (stats.getOutputPeak(), 1.0f);
@@ -150,10 +180,207 @@ TEST (RenderStats, PeaksAndRmsChangeCoverAllChannels)
 
     juce::AudioBuffer<float> silence (2, 4);
     silence.clear();
-    TarvokRenderStats fromSilence;
-    fromSilence.addInput (silence, 2);
-    fromSilence.addOutput (output, 2);
+    TarvokRenderStats fromSilence (2, 2, 48000.0);
+    fromSilence.addInput (silence);
+    fromSilence.addOutput (output);
     EXPECT_FALSE (fromSilence.getRmsChangeDecibels().has_value());
+    EXPECT_FALSE (fromSilence.getLoudnessGain().has_value());
+    EXPECT_EQ (fromSilence.getInputLoudness().integratedLufs, -HUGE_VAL);
+}
+
+//==============================================================================
+// Reference signals in the manner of EBU Tech 3341 (loudness, true peak) and 3342 (range).
+namespace
+{
+struct Tone
+{
+    double seconds, frequency, levelDbfs, phase = 0.0;
+};
+
+TarvokLoudnessMeter::Reading measure (const std::vector<Tone>& tones, int blockSize = 1000)
+{
+    const auto sampleRate = 48000.0;
+    TarvokLoudnessMeter meter (2, sampleRate);
+    juce::AudioBuffer<float> block (2, blockSize);
+
+    for (const auto& tone : tones)
+    {
+        const auto amplitude = std::pow (10.0, tone.levelDbfs / 20.0);
+        const auto length = (int) (tone.seconds * sampleRate);
+        for (int start = 0; start < length; start += blockSize)
+        {
+            const auto numSamples = juce::jmin (blockSize, length - start);
+            for (int index = 0; index < numSamples; ++index)
+            {
+                // Faded in over 10 ms: a tone that starts at full swing overshoots between the samples.
+                const auto fadeIn = juce::jmin (1.0, (start + index) / (0.01 * sampleRate));
+                const auto angle = juce::MathConstants<double>::twoPi * tone.frequency * (start + index) / sampleRate + tone.phase;
+                block.setSample (0, index, (float) (fadeIn * amplitude * std::sin (angle)));
+                block.setSample (1, index, block.getSample (0, index));
+            }
+            meter.add (block, numSamples);
+        }
+    }
+
+    return meter.read();
+}
+}
+
+TEST (LoudnessMeter, StereoSineAtMinus23DbfsReadsMinus23Lufs)
+{
+    const auto reading = measure ({ { 20.0, 1000.0, -23.0 } });
+
+    EXPECT_NEAR (reading.integratedLufs, -23.0, 0.1);
+    EXPECT_NEAR (reading.maxMomentaryLufs, -23.0, 0.1);
+    EXPECT_NEAR (reading.maxShortTermLufs, -23.0, 0.1);
+    EXPECT_NEAR (reading.loudnessRangeLu, 0.0, 0.1);
+    EXPECT_NEAR (reading.truePeakDbtp, -23.0, 0.2);
+}
+
+TEST (LoudnessMeter, TruePeakFindsThePeakBetweenTheSamples)
+{
+    // A quarter of the sample rate at 45 degrees: every sample lands 3 dB below the crest.
+    // A sixth of it from zero phase: the samples miss the crest by 1.25 dB.
+    const Tone tones[] = { { 1.0, 12000.0, -6.0, juce::MathConstants<double>::pi / 4.0 }, { 1.0, 8000.0, -6.0 } };
+    const double samplePeaksDbfs[] = { -6.0 - 3.01, -6.0 - 1.25 };
+
+    for (size_t index = 0; index < std::size (tones); ++index)
+    {
+        EXPECT_NEAR (measure ({ tones[index] }).truePeakDbtp, tones[index].levelDbfs, 0.2) << tones[index].frequency << " Hz";
+
+        juce::AudioBuffer<float> samples (1, 48);
+        for (int sample = 0; sample < 48; ++sample)
+            samples.setSample (0, sample, (float) (std::pow (10.0, tones[index].levelDbfs / 20.0)
+                                                    * std::sin (juce::MathConstants<double>::twoPi * tones[index].frequency * sample / 48000.0 + tones[index].phase)));
+        EXPECT_NEAR (juce::Decibels::gainToDecibels (samples.getMagnitude (0, 0, 48)), samplePeaksDbfs[index], 0.05)
+            << "the samples must peak below the true peak";
+    }
+}
+
+TEST (LoudnessMeter, RangeOfTwoLevelSignalsIsTheirDifference)
+{
+    // EBU Tech 3342 cases 1 and 2: 20 s at one level, then 20 s at another; tolerance 1 LU.
+    const std::pair<double, double> levels[] = { { -20.0, -30.0 }, { -20.0, -15.0 } };
+    const double expectedRanges[] = { 10.0, 5.0 };
+
+    for (size_t index = 0; index < std::size (levels); ++index)
+        EXPECT_NEAR (measure ({ { 20.0, 1000.0, levels[index].first }, { 20.0, 1000.0, levels[index].second } }).loudnessRangeLu,
+                     expectedRanges[index], 1.0) << levels[index].first << " then " << levels[index].second << " dBFS";
+}
+
+TEST (LoudnessMeter, ReadingsDoNotDependOnTheBlockSize)
+{
+    const std::vector<Tone> burst { { 0.7, 200.0, -10.0 }, { 0.5, 3000.0, -30.0 }, { 0.5, 1000.0, -3.0 } };
+    const auto small = measure (burst, 97), large = measure (burst, 8192);
+
+    EXPECT_EQ (small.maxMomentaryLufs, large.maxMomentaryLufs);
+    EXPECT_EQ (small.maxShortTermLufs, large.maxShortTermLufs);
+    EXPECT_EQ (small.integratedLufs, large.integratedLufs);
+    EXPECT_NEAR (small.maxMomentaryLufs, -3.0, 0.1) << "the loudest 400 ms are the last tone's";
+}
+
+//==============================================================================
+TEST (Automation, ReadsPointsByNameOrIdentifierAndInterpolatesContinuousParametersOnly)
+{
+    auto automation = TarvokAutomation::parse ("# a ramp, a mix step and a mode change\n"
+                                               "1.0, paramClip, 100   # the end of the ramp\n"
+                                               "  0  Clip  0\n"
+                                               "\n"
+                                               "0.5\tMix\t40\n"
+                                               "2 Clip - Mode soft\n"
+                                               "3 paramClipMode hard\n", "test.auto");
+    QuelmoraTarvokVeskAudioProcessor processor;
+    automation.resolve (processor);
+
+    struct Expected { const char* parameterId; double seconds; std::optional<float> value; };
+    const Expected expectations[] = {
+        { "paramClip", 0.0, 0.0f },           { "paramClip", 0.25, 25.0f },   { "paramClip", 1.0, 100.0f },
+        { "paramClip", 9.0, 100.0f },         { "paramMix", 0.4, std::nullopt }, { "paramMix", 0.5, 40.0f },
+        { "paramClipMode", 1.9, std::nullopt }, { "paramClipMode", 2.9, 0.0f }, { "paramClipMode", 3.0, 1.0f },
+        { "paramOut", 1.0, std::nullopt } };
+
+    for (const auto& [parameterId, seconds, value] : expectations)
+        EXPECT_EQ (automation.valueAt (parameterId, seconds), value) << parameterId << " at " << seconds << " s";
+}
+
+TEST (Automation, BlocksSplitAtPointsButNeverBelowTheMinimumLength)
+{
+    // At 1 kHz a point's time in ms is its sample.
+    auto automation = TarvokAutomation::parse ("0.1 Clip 10\n0.2 Clip 20\n0.21 Mix 50\n0.5 Clip 30\n", "test.auto");
+    QuelmoraTarvokVeskAudioProcessor processor;
+    automation.resolve (processor);
+
+    struct Case { juce::int64 position, end, expected; };
+    const Case cases[] = { { 0, 512, 100 },   // split at the point
+                           { 100, 612, 200 }, // the next point
+                           { 200, 712, 500 }, // 0.21 s is closer than 32 samples: no split there
+                           { 190, 215, 215 }, // the point at 200 would leave 10 samples
+                           { 500, 1012, 1012 }, { 600, 700, 700 } };
+
+    for (const auto& [position, end, expected] : cases)
+        EXPECT_EQ (automation.blockEnd (position, end, 1000.0), expected) << "block from " << position;
+}
+
+TEST (Automation, UnknownParametersValuesAndMalformedLinesAreUsageErrors)
+{
+    const char* texts[] = { "0 Clop 10", "0 Clip 101", "0 Clip -1", "0 Mix 1.5", "0 Clip - Mode medium", "x Clip 1",
+                            "-1 Clip 1", "1 Clip", "nan Clip 1" };
+    for (const auto* text : texts)
+    {
+        const auto exitCode = exitCodeOf ([text]
+        {
+            QuelmoraTarvokVeskAudioProcessor processor;
+            TarvokAutomation::parse (text, "test.auto").resolve (processor);
+        });
+        EXPECT_EQ (exitCode, TarvokRenderFailure::usageError) << text;
+    }
+}
+
+//==============================================================================
+TEST (ParallelJobs, EndAsARunOneAfterTheOtherWouldWhenAJobFails)
+{
+    // Jobs 2 and 5 fail, 5 sooner than 2. The jobs before 2 finish their work; those after it
+    // are told to stop or never start; 2's failure is the one reported.
+    constexpr size_t numJobs = 8;
+    std::atomic<bool> completed[numJobs] {};
+    TarvokParallelJobs parallel (numJobs, (int) numJobs); // all at once, so that 5 does fail first
+
+    auto job = [&] (size_t index)
+    {
+        if (index == 5)
+            throw TarvokRenderFailure::file ("five");
+        if (index == 2)
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (20));
+            throw TarvokRenderFailure::file ("two");
+        }
+
+        // The jobs before 2 work for 40 ms; the others would work for 2 s unless stopped.
+        for (int step = 0; step < (index < 2 ? 40 : 2000); ++step)
+        {
+            if (parallel.shouldStop (index))
+                return;
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+        completed[index] = true;
+    };
+
+    std::string reported;
+    try
+    {
+        parallel.run (job, [] {});
+    }
+    catch (const TarvokRenderFailure& failure)
+    {
+        reported = failure.what();
+    }
+
+    EXPECT_EQ (reported, "two");
+    for (size_t index = 0; index < numJobs; ++index)
+    {
+        EXPECT_TRUE (parallel.isFinished (index)) << index;
+        EXPECT_EQ (completed[index].load(), index < 2) << "job " << index;
+    }
 }
 
 //==============================================================================

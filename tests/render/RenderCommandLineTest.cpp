@@ -1,5 +1,7 @@
 #include "RenderFixture.h"
 #include "TarvokDemoSignal.h"
+#include "TarvokLoudnessMeter.h"
+#include "TarvokRenderPlot.h"
 #include "processor/QuelmoraTarvokVeskAudioProcessor.h"
 
 namespace
@@ -176,7 +178,12 @@ protected:
         file ("notaudio.wav").replaceWithText ("RIFF? not really\n");
         file ("bad.state").replaceWithText ("<quelmora_tarvok_vesk/>");
         file ("taken.wav").replaceWithText ("keep");
+        file ("taken.png").replaceWithText ("keep");
+        file ("busy-dry.wav").replaceWithText ("keep");
         file ("folder.wav").createDirectory();
+        file ("unknown.auto").replaceWithText ("0 Clip 0\n1 Clop 100\n");
+        file ("range.auto").replaceWithText ("0 Clip 0\n1 Clip 150\n");
+        file ("malformed.auto").replaceWithText ("0 Clip 0\n1s Clip 100\n");
 
         // Blocks in the right container that the processor would still ignore.
         juce::MemoryBlock state;
@@ -235,7 +242,20 @@ INSTANTIATE_TEST_SUITE_P (
         ErrorCase { { "folder.wav", "-o", "out.wav" },                                1, "is a folder, not an audio file" },
         ErrorCase { { "--save-state", "taken.wav", "--clip", "10" },                  1, "already exists" },
         ErrorCase { { "--demo", "-o", "out.wav", "--demo-dry", "taken.wav" },         1, "already exists" },
-        ErrorCase { { "--demo", "-o", "out.wav", "--demo-dry", "dry.mp3" },           2, "unknown output type" }));
+        ErrorCase { { "--demo", "-o", "out.wav", "--demo-dry", "dry.mp3" },           2, "unknown output type" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--automate", "unknown.auto" },      2, "unknown.auto:2: no parameter \"Clop\"" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--automate", "range.auto" },        2, "range.auto:2: \"150\" is not a value of Clip" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--automate", "malformed.auto" },    2, "malformed.auto:2: \"1s\" is not a time" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--automate", "none.auto" },         1, "none.auto: no such file" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--plot", "levels.jpg" },           2, "--plot levels.jpg: the picture is a PNG" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--plot", "taken.png" },            1, "taken.png: already exists" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--plot", "nowhere/p.png" },        1, "p.png: no such folder" },
+        ErrorCase { { "--demo", "-o", "same.wav", "--demo-dry", "same.wav" },         2, "the demo would write two files to" },
+        ErrorCase { { "in.wav", "in-dry.wav", "-o", "folder.wav", "--match-dry" },    2, "would both be written to" },
+        ErrorCase { { "--demo", "--match-dry" },                                      2, "--match-dry with --demo needs --demo-dry FILE" },
+        ErrorCase { { "in.wav", "-o", "busy.wav", "--match-dry" },                    1, "busy-dry.wav: already exists" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--jobs", "0" },                     2, "--jobs 0: expected a whole number from 1 to 256" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--jobs", "all" },                   2, "--jobs all: expected a whole number" }));
 
 TEST_F (RenderErrors, UnreadableInputIsAFileError)
 {
@@ -284,6 +304,36 @@ TEST_F (RenderOutputs, SeveralInputsGoIntoTheFolderUnderTheirNames)
     EXPECT_TRUE (result.out.contains ("[2/2] b.wav ->")) << result.out;
 }
 
+TEST_F (RenderOutputs, ParallelRendersGiveTheSameBytesAndSummariesInInputOrder)
+{
+    juce::StringArray inputs;
+    for (int index = 0; index < 6; ++index)
+    {
+        inputs.add ("in" + juce::String (index) + ".wav");
+        writeWav (file (inputs[index]), testSignal (1 + index % 2, 9600 + 4800 * index), index % 2 == 0 ? 24 : 32);
+    }
+
+    for (const auto* jobs : { "1", "4" })
+    {
+        ASSERT_TRUE (file (jobs).createDirectory());
+        const auto result = run (inputs + juce::StringArray { "-o", jobs, "--jobs", jobs, "--punch", "70", "--clip", "60" });
+        ASSERT_EQ (result.exitCode, 0) << result.err;
+
+        juce::StringArray headings;
+        for (const auto& line : juce::StringArray::fromLines (result.out))
+            if (line.startsWith ("["))
+                headings.add (line.upToFirstOccurrenceOf (" ->", false, false));
+        EXPECT_EQ (headings, juce::StringArray ({ "[1/6] in0.wav", "[2/6] in1.wav", "[3/6] in2.wav", "[4/6] in3.wav",
+                                                  "[5/6] in4.wav", "[6/6] in5.wav" })) << result.out;
+    }
+
+    for (const auto& input : inputs)
+    {
+        EXPECT_GT (file ("1").getChildFile (input).getSize(), 0);
+        EXPECT_EQ (contentsOf (file ("4").getChildFile (input)), contentsOf (file ("1").getChildFile (input))) << input;
+    }
+}
+
 TEST_F (RenderOutputs, WithoutOutputEachInputGetsASiblingInItsFormat)
 {
     writeWav (file ("a.wav"), testSignal (2, 3000), 16);
@@ -315,7 +365,9 @@ TEST_F (RenderOutputs, DemoRendersWithoutInputAndWritesTheDryVersionOnRequest)
     for (int index = 0; index < dry.getNumSamples(); index += 101)
         ASSERT_NEAR (dry.getSample (1, index), demo.frameAt (index).right, 1.0 / (1 << 23)) << index;
 
-    for (const auto* line : { "demo -> ", "written      24-bit AIFF, stereo, 48000 Hz", "peak         in ", "clip lights  in ", "RMS change   ", "x realtime)" })
+    for (const auto* line : { "demo -> ", "written      24-bit AIFF, stereo, 48000 Hz", "peak         in ", "clip lights  in ", "RMS change   ",
+                              "true peak    in ", "loudness     in ", " LUFS, gain +", "range        in ", "momentary    max in ",
+                              "short-term   max in ", "x realtime)" })
         EXPECT_TRUE (result.out.contains (line)) << line << " missing from\n" << result.out;
 }
 
@@ -336,8 +388,303 @@ TEST_F (RenderOutputs, HelpAndVersion)
     EXPECT_TRUE (help.out.startsWith ("Usage: tarvok-render")) << help.out;
     EXPECT_TRUE (help.out.contains ("--input-gain DB") && help.out.contains ("-20 to 20 in steps of 1 dB, default 0")) << help.out;
     EXPECT_TRUE (help.out.contains ("soft or hard (0 to 1), default hard")) << help.out;
+    for (const auto* option : { "--json", "--plot FILE.png", "--match-dry", "--automate FILE", "--jobs N" })
+        EXPECT_TRUE (help.out.contains (option)) << option << " missing from\n" << help.out;
 
     const auto version = run ({ "--version" });
     EXPECT_EQ (version.exitCode, 0);
     EXPECT_TRUE (version.out.contains (TARVOK_VERSION_STRING)) << version.out;
+}
+
+//==============================================================================
+namespace
+{
+/** The numbers on the summary line that starts with `label`, in order. */
+std::vector<double> numbersOnLine (const juce::String& summary, const juce::String& label)
+{
+    juce::StringArray lines;
+    lines.addLines (summary);
+    for (const auto& line : lines)
+    {
+        if (! line.trimStart().startsWith (label))
+            continue;
+
+        std::vector<double> numbers;
+        auto tokens = juce::StringArray::fromTokens (line.replace (",", " ").replace ("(", " "), " ", "");
+        for (const auto& token : tokens)
+            if (token.containsAnyOf ("0123456789") && token.retainCharacters ("+-.0123456789") == token)
+                numbers.push_back (token.getDoubleValue());
+        return numbers;
+    }
+
+    ADD_FAILURE() << "no line " << label << " in\n" << summary;
+    return {};
+}
+}
+
+using RenderJson = RenderFixture;
+
+TEST_F (RenderJson, OneObjectPerFileWithTheNumbersOfTheTextSummary)
+{
+    writeWav (file ("a.wav"), testSignal (2, 48000), 24);
+    writeWav (file ("b.wav"), testSignal (1, 24000), 16);
+    const juce::StringArray arguments { "a.wav", "b.wav", "--punch", "80", "--clip", "60" };
+
+    const auto text = run (arguments);
+    ASSERT_EQ (text.exitCode, 0) << text.err;
+    for (const auto* name : { "a-tarvok.wav", "b-tarvok.wav" })
+        ASSERT_TRUE (file (name).deleteFile());
+    const auto json = run (arguments + juce::StringArray { "--json" });
+    ASSERT_EQ (json.exitCode, 0) << json.err;
+
+    juce::StringArray lines;
+    lines.addLines (json.out.trimEnd());
+    ASSERT_EQ (lines.size(), 2) << json.out;
+
+    const juce::String perFile[] = { text.out.upToFirstOccurrenceOf ("[2/2]", false, false),
+                                     text.out.fromFirstOccurrenceOf ("[2/2]", true, false) };
+
+    const juce::StringArray topKeys { "input_file", "output_file", "output_format", "output_bits", "output_channels", "sample_rate_hz",
+                                      "duration_s", "render_time_s", "realtime_factor", "input", "output", "rms_change_db", "loudness_gain_lu",
+                                      "dry_file", "dry_gain_db", "dry_peak_dbfs" };
+    const juce::StringArray signalKeys { "sample_peak_dbfs", "true_peak_dbtp", "clip_lights", "integrated_lufs", "loudness_range_lu",
+                                         "max_momentary_lufs", "max_short_term_lufs" };
+
+    for (int index = 0; index < 2; ++index)
+    {
+        juce::var object;
+        ASSERT_TRUE (juce::JSON::parse (lines[index], object).wasOk()) << lines[index];
+        const auto& summary = perFile[index];
+
+        juce::StringArray keys;
+        for (const auto& property : object.getDynamicObject()->getProperties())
+            keys.add (property.name.toString());
+        EXPECT_EQ (keys, topKeys);
+        for (const auto* side : { "input", "output" })
+        {
+            juce::StringArray sideKeys;
+            for (const auto& property : object[side].getDynamicObject()->getProperties())
+                sideKeys.add (property.name.toString());
+            EXPECT_EQ (sideKeys, signalKeys) << side;
+        }
+
+        EXPECT_EQ (object["output_file"].toString(), file (index == 0 ? "a-tarvok.wav" : "b-tarvok.wav").getFullPathName());
+        EXPECT_EQ (object["output_bits"], juce::var (index == 0 ? 24 : 16));
+        EXPECT_EQ (object["output_channels"], juce::var (index == 0 ? 2 : 1));
+
+        // Each text line holds the input's figure, then the output's (then a gain).
+        const std::pair<const char*, const char*> figures[] = {
+            { "peak ", "sample_peak_dbfs" }, { "true peak", "true_peak_dbtp" }, { "clip lights", "clip_lights" },
+            { "loudness", "integrated_lufs" }, { "range", "loudness_range_lu" }, { "momentary", "max_momentary_lufs" },
+            { "short-term", "max_short_term_lufs" } };
+        for (const auto& [label, key] : figures)
+        {
+            const auto numbers = numbersOnLine (summary, label);
+            ASSERT_GE (numbers.size(), 2u) << label;
+            EXPECT_NEAR ((double) object["input"][key], numbers[0], 0.051) << label;
+            EXPECT_NEAR ((double) object["output"][key], numbers[1], 0.051) << label;
+        }
+        EXPECT_NEAR ((double) object["loudness_gain_lu"], numbersOnLine (summary, "loudness")[2], 0.051);
+        EXPECT_NEAR ((double) object["rms_change_db"], numbersOnLine (summary, "RMS change")[0], 0.051);
+        EXPECT_GT ((double) object["loudness_gain_lu"], 1.0) << "punch and clip make the test signal louder";
+    }
+}
+
+TEST_F (RenderJson, SilenceAndAMissingOutputAreNull)
+{
+    juce::AudioBuffer<float> silence (2, 24000);
+    silence.clear();
+    writeWav (file ("silence.wav"), silence);
+
+    const auto result = run ({ "silence.wav", "--json", "-q" });
+    ASSERT_EQ (result.exitCode, 0) << result.err;
+
+    juce::var object;
+    ASSERT_TRUE (juce::JSON::parse (result.out, object).wasOk()) << result.out;
+    for (const auto* key : { "integrated_lufs", "true_peak_dbtp", "sample_peak_dbfs", "max_momentary_lufs" })
+        EXPECT_TRUE (object["input"][key].isVoid()) << key << " of silence: " << result.out;
+    EXPECT_TRUE (object["loudness_gain_lu"].isVoid()) << result.out;
+
+    const auto demo = run ({ "--demo", "--json" });
+    ASSERT_EQ (demo.exitCode, 0) << demo.err;
+    ASSERT_TRUE (juce::JSON::parse (demo.out, object).wasOk()) << demo.out;
+    EXPECT_TRUE (object["input_file"].isVoid() && object["output_file"].isVoid() && object["output_bits"].isVoid()) << demo.out;
+    EXPECT_TRUE (object["input"]["integrated_lufs"].isDouble()) << demo.out;
+}
+
+//==============================================================================
+using RenderAutomation = RenderFixture;
+
+TEST_F (RenderAutomation, ClipRampMatchesTheProcessorDrivenByHandBlockForBlock)
+{
+    const auto input = testSignal (2, 72000); // 1.5 s: the ramp, then the held end
+    writeWav (file ("in.wav"), input);
+    file ("ramp.auto").replaceWithText ("# Clip from 0 to 100 over the first second\n0 Clip 0\n1.0, Clip, 100\n");
+
+    const auto result = run ({ "in.wav", "-o", "out.wav", "--bits", "32", "--punch", "50", "--automate", "ramp.auto" });
+    ASSERT_EQ (result.exitCode, 0) << result.err;
+
+    // By hand: 512-sample blocks, one split at the ramp's end (sample 48000), and before each
+    // block the ramp's value at the block's first sample, set as a host sets it.
+    QuelmoraTarvokVeskAudioProcessor processor;
+    processor.setRateAndBufferSizeDetails (48000.0, 512);
+    auto* punch = processor.parameters.getParameter ("paramPunch");
+    auto* clip = processor.parameters.getParameter ("paramClip");
+    punch->setValueNotifyingHost (punch->convertTo0to1 (50.0f));
+    processor.prepareToPlay (48000.0, 512);
+
+    juce::AudioBuffer<float> expected (2, input.getNumSamples());
+    juce::MidiBuffer midi;
+    for (int start = 0; start < input.getNumSamples();)
+    {
+        const auto nextBoundary = (start / 512 + 1) * 512;
+        const auto end = juce::jmin (start < 48000 ? juce::jmin (nextBoundary, 48000) : nextBoundary, input.getNumSamples());
+        clip->setValueNotifyingHost (clip->convertTo0to1 (juce::jmin (100.0f, 100.0f * (float) start / 48000.0f)));
+
+        juce::AudioBuffer<float> block (2, end - start);
+        for (int channel = 0; channel < 2; ++channel)
+            block.copyFrom (channel, 0, input, channel, start, end - start);
+        processor.processBlock (block, midi);
+        for (int channel = 0; channel < 2; ++channel)
+            expected.copyFrom (channel, start, block, channel, 0, end - start);
+
+        start = end;
+    }
+
+    const auto rendered = readAudio (file ("out.wav"));
+    expectIdentical (rendered, expected);
+
+    // And the ramp did something: the first block is unclipped, the last one fully driven.
+    ASSERT_EQ (run ({ "in.wav", "-q", "-o", "still.wav", "--bits", "32", "--punch", "50" }).exitCode, 0);
+    EXPECT_NE (contentsOf (file ("still.wav")), contentsOf (file ("out.wav")));
+}
+
+//==============================================================================
+namespace
+{
+struct PlotCase
+{
+    const char* gainOption;
+    const char* decibels;
+    bool outputAbove;
+};
+
+void PrintTo (const PlotCase& testCase, std::ostream* os)
+{
+    *os << testCase.gainOption << " " << testCase.decibels;
+}
+}
+
+class RenderPlot : public RenderFixture, public ::testing::WithParamInterface<PlotCase> {};
+
+TEST_P (RenderPlot, PictureHasItsSizeAndShowsTheOutputAboveTheInputWhereTheEffectAddsLevel)
+{
+    const auto [gainOption, decibels, outputAbove] = GetParam();
+    // A swelling 220 Hz tone around -30 dBFS RMS: 12 dB more or less stays on the picture's scale.
+    juce::AudioBuffer<float> input (2, 48000);
+    for (int index = 0; index < input.getNumSamples(); ++index)
+        for (int channel = 0; channel < 2; ++channel)
+            input.setSample (channel, index, 0.05f * (0.75f + 0.25f * std::sin (juce::MathConstants<float>::twoPi * 2.0f * (float) index / 48000.0f))
+                                                 * std::sin (juce::MathConstants<float>::twoPi * 220.0f * (float) index / 48000.0f));
+    writeWav (file ("in.wav"), input);
+
+    const auto result = run ({ "in.wav", "-q", "-o", "out.wav", gainOption, decibels, "--plot", "levels.png" });
+    ASSERT_EQ (result.exitCode, 0) << result.err;
+
+    const auto picture = juce::ImageFileFormat::loadFrom (file ("levels.png"));
+    ASSERT_TRUE (picture.isValid());
+    EXPECT_EQ (picture.getWidth(), TarvokRenderPlot::width);
+    EXPECT_EQ (picture.getHeight(), TarvokRenderPlot::height);
+
+    // Right of the legend's input and output swatches, the two colours belong to the curves only.
+    auto topmostRowOf = [&picture] (int x, juce::Colour colour)
+    {
+        for (int y = 0; y < picture.getHeight(); ++y)
+            if (picture.getPixelAt (x, y) == colour)
+                return y;
+        return -1;
+    };
+
+    const auto twelveDecibels = 12.0 / (TarvokRenderPlot::levelTopDb - TarvokRenderPlot::levelBottomDb) * picture.getHeight() / 2.0;
+    for (int x = 250; x < picture.getWidth() - 50; x += 25)
+    {
+        const auto inputTop = topmostRowOf (x, TarvokRenderPlot::inputColour), outputLine = topmostRowOf (x, TarvokRenderPlot::outputColour);
+        ASSERT_GE (inputTop, 0) << "no input at column " << x;
+        ASSERT_GE (outputLine, 0) << "no output at column " << x;
+        if (outputAbove)
+            EXPECT_LT (outputLine, inputTop - twelveDecibels / 2) << "column " << x;
+        else
+            EXPECT_GT (outputLine, inputTop) << "column " << x;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (GainUpAndDown, RenderPlot,
+                          ::testing::Values (PlotCase { "--input-gain", "12", true }, PlotCase { "--output-gain", "-12", false }));
+
+TEST_F (RenderPlot, SeveralInputsGetAPictureEachBesideTheirOutputs)
+{
+    writeWav (file ("a.wav"), testSignal (2, 4800), 16);
+    writeWav (file ("b.wav"), testSignal (1, 4800), 16);
+    ASSERT_TRUE (file ("out").createDirectory());
+
+    const auto result = run ({ "a.wav", "b.wav", "-q", "-o", "out", "--plot", "levels.png", "--jobs", "2" });
+    ASSERT_EQ (result.exitCode, 0) << result.err;
+
+    for (const auto* name : { "out/a-levels.png", "out/b-levels.png" })
+        EXPECT_EQ (juce::ImageFileFormat::loadFrom (file (name)).getWidth(), TarvokRenderPlot::width) << name;
+    EXPECT_FALSE (file ("levels.png").exists());
+}
+
+//==============================================================================
+namespace
+{
+double integratedLoudnessOf (const juce::AudioBuffer<float>& audio)
+{
+    TarvokLoudnessMeter meter (audio.getNumChannels(), 48000.0);
+    meter.add (audio, audio.getNumSamples());
+    return meter.read().integratedLufs;
+}
+}
+
+using RenderMatchDry = RenderFixture;
+
+TEST_F (RenderMatchDry, DryCopyHasTheProcessedLoudnessAndOnlyAGainApplied)
+{
+    const auto input = testSignal (2, 72000);
+    writeWav (file ("in.wav"), input);
+    const juce::StringArray arguments { "in.wav", "-o", "out.wav", "--bits", "32", "--punch", "80", "--clip", "60", "--match-dry" };
+
+    const auto text = run (arguments);
+    ASSERT_EQ (text.exitCode, 0) << text.err;
+    const auto json = run (arguments + juce::StringArray { "--json", "--force" });
+    ASSERT_EQ (json.exitCode, 0) << json.err;
+
+    juce::var summary;
+    ASSERT_TRUE (juce::JSON::parse (json.out, summary).wasOk()) << json.out;
+    EXPECT_EQ (summary["dry_file"].toString(), file ("out-dry.wav").getFullPathName());
+    const auto gainDb = (double) summary["dry_gain_db"];
+    EXPECT_GT (gainDb, 1.0) << "the effect makes the signal louder, so the dry copy is raised";
+    EXPECT_NEAR (numbersOnLine (text.out, "dry copy")[0], gainDb, 0.051) << text.out;
+
+    const auto processed = readAudio (file ("out.wav")), dry = readAudio (file ("out-dry.wav"));
+    EXPECT_NEAR (integratedLoudnessOf (dry), integratedLoudnessOf (processed), 0.05);
+
+    const auto gain = (float) std::pow (10.0, gainDb / 20.0);
+    ASSERT_EQ (dry.getNumSamples(), input.getNumSamples());
+    for (int channel = 0; channel < 2; ++channel)
+        for (int index = 0; index < input.getNumSamples(); index += 7)
+            ASSERT_NEAR (dry.getSample (channel, index), input.getSample (channel, index) * gain, 0.002f * gain) << index;
+}
+
+TEST_F (RenderMatchDry, DemoDryIsMatchedOnRequestOnly)
+{
+    ASSERT_EQ (run ({ "--demo", "-q", "--clip", "80", "--demo-dry", "plain.wav" }).exitCode, 0);
+    const auto matched = run ({ "--demo", "--clip", "80", "--demo-dry", "matched.wav", "--match-dry", "--bits", "32" });
+    ASSERT_EQ (matched.exitCode, 0) << matched.err;
+    EXPECT_FALSE (matched.out.contains ("clipped at full scale")) << "float keeps the raised peaks\n" << matched.out;
+
+    const auto plain = readAudio (file ("plain.wav")), louder = readAudio (file ("matched.wav"));
+    const auto gainDb = numbersOnLine (matched.out, "dry copy")[0];
+    EXPECT_NEAR (integratedLoudnessOf (louder) - integratedLoudnessOf (plain), gainDb, 0.1);
+    EXPECT_NEAR (integratedLoudnessOf (louder), numbersOnLine (matched.out, "loudness")[1], 0.1) << matched.out;
 }

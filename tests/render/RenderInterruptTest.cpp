@@ -73,6 +73,34 @@ TEST_P (RenderInterrupt, LeavesNothingAtTheOutputPath)
     }
 }
 
+TEST_F (RenderInterrupt, ParallelRendersRemoveEveryTemporaryFile)
+{
+    ASSERT_TRUE (file ("out").createDirectory());
+    juce::StringArray arguments { "-o", "out", "--block", "1", "--jobs", "3" };
+    for (const auto* name : { "a.wav", "b.wav", "c.wav" })
+    {
+        writeWav (file (name), testSignal (2, 48000 * 10), 16);
+        arguments.add (name);
+    }
+
+    const auto pid = start (arguments);
+    auto temporaries = [this]
+    {
+        return juce::File (file ("out")).findChildFiles (juce::File::findFiles, false, ".*.tarvok-tmp-*");
+    };
+    for (int attempt = 0; attempt < 1000 && temporaries().size() < 3; ++attempt)
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    ASSERT_EQ (temporaries().size(), 3) << "the three renders never ran at once";
+
+    ASSERT_EQ (kill (pid, SIGINT), 0);
+    int status = 0;
+    waitpid (pid, &status, 0);
+
+    ASSERT_TRUE (WIFEXITED (status));
+    EXPECT_EQ (WEXITSTATUS (status), 130);
+    EXPECT_EQ (file ("out").getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P (Signals, RenderInterrupt,
                           ::testing::Values (InterruptCase { SIGINT, true }, InterruptCase { SIGTERM, true },
                                              InterruptCase { SIGKILL, false }));

@@ -1,6 +1,10 @@
 #include "TarvokRenderApp.h"
 #include "TarvokDemoSignal.h"
+#include "TarvokInterruptFlag.h"
+#include "TarvokParallelJobs.h"
 #include "TarvokRenderFailure.h"
+#include "TarvokRenderJson.h"
+#include "TarvokRenderPlot.h"
 #include "TarvokRenderProgress.h"
 #include "TarvokRenderSummary.h"
 #include "TarvokRenderer.h"
@@ -54,25 +58,20 @@ void TarvokRenderApp::execute()
     }
 
     // Everything that could stop the run is checked before the first file is written.
-    const auto jobs = planJobs();
+    auto jobs = planJobs();
+    planPlots (jobs);
+    planDryCopies (jobs);
+    checkOutputsAreDistinct (jobs);
     prepareState();
 
-    for (const auto& job : jobs)
+    for (auto& job : jobs)
         checkJob (job);
 
-    if (options.demoDryFile.isNotEmpty())
-    {
-        files.formatFor (resolve (options.demoDryFile));
-        checkIsFree (resolve (options.demoDryFile));
-    }
     if (options.saveStateFile.isNotEmpty())
         checkIsFree (resolve (options.saveStateFile));
 
-    for (size_t index = 0; index < jobs.size(); ++index)
-        renderJob (jobs[index], jobs.size() > 1 ? "[" + juce::String (index + 1) + "/" + juce::String (jobs.size()) + "] " : juce::String());
+    renderAll (jobs);
 
-    if (options.demoDryFile.isNotEmpty())
-        writeDemoDry();
     if (options.saveStateFile.isNotEmpty())
         writeStateFile();
 }
@@ -85,7 +84,7 @@ std::vector<TarvokRenderApp::Job> TarvokRenderApp::planJobs() const
         throw TarvokRenderFailure::usage ("--demo-dry needs --demo");
 
     if (options.demo)
-        return { { {}, options.output.isEmpty() ? juce::File() : outputFor ({}, demoName) } };
+        return { { {}, options.output.isEmpty() ? juce::File() : outputFor ({}, demoName), {}, {}, 0.0 } };
 
     if (options.inputs.isEmpty())
     {
@@ -101,10 +100,9 @@ std::vector<TarvokRenderApp::Job> TarvokRenderApp::planJobs() const
     for (const auto& path : options.inputs)
     {
         const auto input = resolve (path);
-        jobs.push_back ({ input, outputFor (input, input.getFileName()) });
+        jobs.push_back ({ input, outputFor (input, input.getFileName()), {}, {}, 0.0 });
     }
 
-    checkOutputsAreDistinct (jobs);
     return jobs;
 }
 
@@ -117,17 +115,70 @@ juce::File TarvokRenderApp::outputFor (const juce::File& input, const juce::Stri
     return output.isDirectory() ? output.getChildFile (nameInFolder) : output;
 }
 
+void TarvokRenderApp::planPlots (std::vector<Job>& jobs) const
+{
+    if (options.plotFile.isEmpty())
+        return;
+
+    const auto plot = resolve (options.plotFile);
+    if (! plot.hasFileExtension ("png"))
+        throw TarvokRenderFailure::usage ("--plot " + options.plotFile + ": the picture is a PNG; name it NAME.png");
+    if (jobs.empty())
+        throw TarvokRenderFailure::usage ("--plot needs something to render");
+
+    // One picture: where it was asked for. Several: each beside its output, under the output's name.
+    for (auto& job : jobs)
+        job.plot = jobs.size() == 1 ? plot
+                                    : job.output.getSiblingFile (job.output.getFileNameWithoutExtension() + "-" + plot.getFileName());
+}
+
+void TarvokRenderApp::planDryCopies (std::vector<Job>& jobs) const
+{
+    if (options.demo && options.demoDryFile.isNotEmpty())
+        jobs.front().dry = resolve (options.demoDryFile);
+
+    if (! options.matchDry)
+        return;
+    if (options.demo && options.demoDryFile.isEmpty())
+        throw TarvokRenderFailure::usage ("--match-dry with --demo needs --demo-dry FILE, the dry file to match");
+    if (jobs.empty())
+        throw TarvokRenderFailure::usage ("--match-dry needs something to render");
+
+    // A file's dry copy goes beside its output: NAME-dry.EXT.
+    for (auto& job : jobs)
+        if (job.dry == juce::File())
+            job.dry = job.output.getSiblingFile (job.output.getFileNameWithoutExtension() + "-dry" + job.output.getFileExtension());
+}
+
 void TarvokRenderApp::checkOutputsAreDistinct (const std::vector<Job>& jobs) const
 {
-    for (size_t index = 0; index < jobs.size(); ++index)
+    struct Target
     {
-        if (jobs[index].output == jobs[index].input)
-            throw TarvokRenderFailure::usage (jobs[index].input.getFullPathName() + ": the output would replace the input");
+        juce::File file;
+        juce::String owner;
+    };
+
+    std::vector<Target> targets;
+    for (const auto& job : jobs)
+    {
+        const auto owner = job.input == juce::File() ? juce::String ("the demo") : job.input.getFileName();
+        for (const auto& file : { job.output, job.plot, job.dry })
+            if (file != juce::File())
+                targets.push_back ({ file, owner });
+    }
+
+    for (size_t index = 0; index < targets.size(); ++index)
+    {
+        for (const auto& job : jobs)
+            if (targets[index].file == job.input)
+                throw TarvokRenderFailure::usage (job.input.getFullPathName() + ": the output would replace the input");
 
         for (size_t other = 0; other < index; ++other)
-            if (jobs[other].output == jobs[index].output)
-                throw TarvokRenderFailure::usage (jobs[other].input.getFileName() + " and " + jobs[index].input.getFileName()
-                                                  + " would both be written to " + jobs[index].output.getFullPathName());
+            if (targets[other].file == targets[index].file)
+                throw TarvokRenderFailure::usage ((targets[other].owner == targets[index].owner
+                                                       ? targets[index].owner + " would write two files"
+                                                       : targets[other].owner + " and " + targets[index].owner + " would both be written")
+                                                  + " to " + targets[index].file.getFullPathName());
     }
 }
 
@@ -146,6 +197,12 @@ void TarvokRenderApp::prepareState()
 
     applySettings (processor);
     processor.getStateInformation (stateInForce);
+
+    if (options.automationFile.isNotEmpty())
+    {
+        automation = TarvokAutomation::load (resolve (options.automationFile));
+        automation.resolve (processor);
+    }
 }
 
 void TarvokRenderApp::applySettings (juce::AudioProcessor& processor) const
@@ -156,14 +213,24 @@ void TarvokRenderApp::applySettings (juce::AudioProcessor& processor) const
     options.parameters.applyTo (processor);
 }
 
-void TarvokRenderApp::checkJob (const Job& job)
+void TarvokRenderApp::checkJob (Job& job)
 {
-    const auto source = openSource (job);
+    const auto source = openSource (job, files);
+    job.seconds = (double) source->lengthInSamples / source->sampleRate;
 
     if (job.output != juce::File())
     {
         bitDepthFor (*source, files.formatFor (job.output), job.output); // refuses a depth the format cannot store
         checkIsFree (job.output);
+    }
+
+    if (job.plot != juce::File())
+        checkIsFree (job.plot);
+
+    if (job.dry != juce::File())
+    {
+        bitDepthFor (*source, files.formatFor (job.dry), job.dry);
+        checkIsFree (job.dry);
     }
 }
 
@@ -177,12 +244,12 @@ void TarvokRenderApp::checkIsFree (const juce::File& output) const
         throw TarvokRenderFailure::file (output.getFullPathName() + ": no such folder");
 }
 
-std::unique_ptr<juce::AudioFormatReader> TarvokRenderApp::openSource (const Job& job)
+std::unique_ptr<juce::AudioFormatReader> TarvokRenderApp::openSource (const Job& job, TarvokAudioFiles& formats)
 {
     if (job.input == juce::File())
         return std::make_unique<TarvokDemoSignal>();
 
-    return files.openInput (job.input);
+    return formats.openInput (job.input);
 }
 
 int TarvokRenderApp::bitDepthFor (const juce::AudioFormatReader& source, juce::AudioFormat& format,
@@ -192,66 +259,146 @@ int TarvokRenderApp::bitDepthFor (const juce::AudioFormatReader& source, juce::A
     return TarvokAudioFiles::chooseBitDepth (requested, source, format, output);
 }
 
-void TarvokRenderApp::renderJob (const Job& job, const juce::String& counter)
+void TarvokRenderApp::renderAll (const std::vector<Job>& jobs)
 {
-    const auto source = openSource (job);
-    const auto sourceName = job.input == juce::File() ? juce::String ("demo") : job.input.getFileName();
+    juce::StringArray labels;
+    std::vector<double> lengths;
+    for (size_t index = 0; index < jobs.size(); ++index)
+    {
+        labels.add ((jobs.size() > 1 ? "[" + juce::String (index + 1) + "/" + juce::String (jobs.size()) + "] " : juce::String())
+                    + (jobs[index].input == juce::File() ? juce::String ("demo") : jobs[index].input.getFileName()));
+        lengths.push_back (jobs[index].seconds);
+    }
+
+    TarvokRenderProgress progress (labels, lengths, ! options.quiet && TarvokRenderProgress::stderrIsTerminal());
+    TarvokParallelJobs parallel (jobs.size(), options.jobs > 0 ? options.jobs : juce::SystemStats::getNumCpus());
+    std::vector<std::unique_ptr<TarvokRenderResult>> results (jobs.size());
+    size_t numReported = 0;
+
+    auto renderOne = [&] (size_t index)
+    {
+        results[index] = renderJob (jobs[index], labels[(int) index], [&, index] (double secondsDone)
+        {
+            progress.update (index, secondsDone);
+            return ! parallel.shouldStop (index);
+        });
+        progress.finish (index);
+    };
+
+    // Summaries come in the order of the inputs, each as soon as it and those before it are done.
+    auto reportFinished = [&]
+    {
+        for (; numReported < jobs.size() && parallel.isFinished (numReported); ++numReported)
+        {
+            progress.clearLine();
+            if (results[numReported] != nullptr)
+                report (*results[numReported], jobs[numReported]);
+        }
+        progress.draw();
+    };
+
+    parallel.run (renderOne, reportFinished);
+}
+
+std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderJob (const Job& job, const juce::String& label,
+                                                                const std::function<bool (double)>& onProgress) const
+{
+    TarvokAudioFiles formats; // one per render: renders run on threads of their own
+    const auto source = openSource (job, formats);
+
+    auto result = std::make_unique<TarvokRenderResult>();
+    result->label = label;
+    result->input = job.input;
+    result->sampleRate = source->sampleRate;
+    result->audioSeconds = job.seconds;
 
     QuelmoraTarvokVeskAudioProcessor processor;
     TarvokRenderer::configure (processor, (int) source->numChannels, options.stereo, source->sampleRate, options.blockSize);
     applySettings (processor);
+    result->numChannels = processor.getTotalNumOutputChannels();
 
     std::unique_ptr<TarvokSafeOutputFile> safeOutput;
     std::unique_ptr<juce::AudioFormatWriter> writer;
-    juce::String written;
 
     if (job.output != juce::File())
     {
-        auto& format = files.formatFor (job.output);
-        const auto bitDepth = bitDepthFor (*source, format, job.output);
-        const auto numChannels = processor.getTotalNumOutputChannels();
+        auto& format = formats.formatFor (job.output);
+        result->bitDepth = bitDepthFor (*source, format, job.output);
+        result->format = TarvokAudioFiles::shortNameOf (format);
 
         safeOutput = std::make_unique<TarvokSafeOutputFile> (job.output);
         writer = TarvokAudioFiles::createWriter (format, safeOutput->createStream(), source->sampleRate,
-                                                 numChannels, bitDepth, job.output);
-        written = TarvokRenderSummary::describeOutput (format, bitDepth, numChannels, source->sampleRate);
+                                                 result->numChannels, result->bitDepth, job.output);
     }
 
     const auto startMs = juce::Time::getMillisecondCounterHiRes();
-    TarvokRenderStats stats;
-    {
-        TarvokRenderProgress progress (counter + sourceName, source->sampleRate,
-                                       ! options.quiet && TarvokRenderProgress::stderrIsTerminal());
-        stats = TarvokRenderer (processor, options.blockSize)
-                    .render (*source, writer.get(), [&progress] (auto done, auto total) { progress.update (done, total); });
-    }
-    const auto elapsedSeconds = (juce::Time::getMillisecondCounterHiRes() - startMs) / 1000.0;
+    result->stats = std::make_unique<TarvokRenderStats> (
+        TarvokRenderer (processor, options.blockSize, automation)
+            .render (*source, writer.get(), [&] (juce::int64 samplesDone) { return onProgress ((double) samplesDone / source->sampleRate); }));
+    result->elapsedSeconds = (juce::Time::getMillisecondCounterHiRes() - startMs) / 1000.0;
 
     writer.reset(); // completes the file's header before it is moved into place
     if (safeOutput != nullptr)
+    {
         safeOutput->commit();
+        result->output = job.output;
+    }
 
-    if (! options.quiet)
-        out << TarvokRenderSummary::format (counter + sourceName + " -> " + (safeOutput != nullptr ? job.output.getFullPathName() : "(no file)"),
-                                            written, stats, (double) source->lengthInSamples / source->sampleRate, elapsedSeconds)
-            << std::flush;
+    if (job.dry != juce::File())
+    {
+        // Matched to the processed file's integrated loudness; as it is without --match-dry.
+        result->dryMatched = options.matchDry;
+        result->dryGainDecibels = options.matchDry ? result->stats->getLoudnessGain() : std::optional<double>();
+        result->dryPeak = writeDry (job, formats, (float) juce::Decibels::decibelsToGain (result->dryGainDecibels.value_or (0.0)),
+                                    result->dryBitDepth);
+        result->dry = job.dry;
+    }
+
+    return result;
 }
 
-void TarvokRenderApp::writeDemoDry()
+void TarvokRenderApp::report (const TarvokRenderResult& result, const Job& job)
 {
-    const auto output = resolve (options.demoDryFile);
-    auto& format = files.formatFor (output);
-    TarvokDemoSignal demo;
-    TarvokSafeOutputFile safeOutput (output);
+    // Drawn here, on the main thread: JUCE's fonts and images are not for several threads at once.
+    if (job.plot != juce::File())
+        TarvokRenderPlot::write (result, job.plot);
+
+    if (options.json)
+        out << TarvokRenderJson::format (result) << std::endl;
+    else if (! options.quiet)
+        out << TarvokRenderSummary::format (result) << std::flush;
+}
+
+float TarvokRenderApp::writeDry (const Job& job, TarvokAudioFiles& formats, float gain, int& bitDepth) const
+{
+    const auto source = openSource (job, formats);
+    auto& format = formats.formatFor (job.dry);
+    bitDepth = bitDepthFor (*source, format, job.dry);
+    TarvokSafeOutputFile safeOutput (job.dry);
+    auto peak = 0.0f;
 
     {
-        auto writer = TarvokAudioFiles::createWriter (format, safeOutput.createStream(), demo.sampleRate, (int) demo.numChannels,
-                                                      bitDepthFor (demo, format, output), output);
-        if (! writer->writeFromAudioReader (demo, 0, demo.lengthInSamples))
-            throw TarvokRenderFailure::file (output.getFullPathName() + ": writing failed (disk full?)");
+        const auto numChannels = (int) source->numChannels;
+        auto writer = TarvokAudioFiles::createWriter (format, safeOutput.createStream(), source->sampleRate, numChannels, bitDepth, job.dry);
+        juce::AudioBuffer<float> block (numChannels, 65536);
+
+        for (juce::int64 done = 0; done < source->lengthInSamples; done += block.getNumSamples())
+        {
+            if (TarvokInterruptFlag::isRaised())
+                throw TarvokRenderFailure (TarvokRenderFailure::interrupted, "interrupted; the dry file being written was not kept");
+
+            const auto numSamples = (int) juce::jmin ((juce::int64) block.getNumSamples(), source->lengthInSamples - done);
+            source->read (&block, 0, numSamples, done, true, true);
+            block.applyGain (0, numSamples, gain);
+            peak = juce::jmax (peak, block.getMagnitude (0, numSamples));
+
+            if (! writer->writeFromAudioSampleBuffer (block, 0, numSamples))
+                throw TarvokRenderFailure::file (job.dry.getFullPathName() + ": writing failed (disk full?)");
+        }
     }
 
     safeOutput.commit();
+    return peak;
 }
 
 void TarvokRenderApp::writeStateFile()

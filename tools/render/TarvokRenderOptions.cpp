@@ -1,5 +1,7 @@
 #include "TarvokRenderOptions.h"
+#include "TarvokAutomation.h"
 #include "TarvokRenderFailure.h"
+#include "TarvokRenderPlot.h"
 #include "processor/TarvokParameters.h"
 
 namespace
@@ -35,7 +37,7 @@ namespace
     };
 
     const juce::StringArray valueOptionNames { "-o", "--output", "--bits", "--block", "--state",
-                                               "--save-state", "--demo-dry", "--set" };
+                                               "--save-state", "--demo-dry", "--set", "--automate", "--jobs", "--plot" };
 
     bool needsValue (const juce::String& name)
     {
@@ -114,6 +116,8 @@ bool TarvokRenderOptions::takeFlag (const juce::String& name)
     else if (name == "--stereo")                stereo = true;
     else if (name == "-q" || name == "--quiet") quiet = true;
     else if (name == "--demo")                  demo = true;
+    else if (name == "--json")                  json = true;
+    else if (name == "--match-dry")             matchDry = true;
     else if (name == "-h" || name == "--help")  showHelp = true;
     else if (name == "--version")               showVersion = true;
     else                                        return false;
@@ -136,8 +140,11 @@ bool TarvokRenderOptions::takeValue (const juce::String& name, const juce::Strin
     else if (name == "--state")              stateFile = value;
     else if (name == "--save-state")         saveStateFile = value;
     else if (name == "--demo-dry")           demoDryFile = value;
+    else if (name == "--automate")           automationFile = value;
+    else if (name == "--plot")               plotFile = value;
     else if (name == "--set")                takeParameterAssignment (value);
     else if (name == "--block")              blockSize = parseInteger (name, value, 1, maxBlockSize);
+    else if (name == "--jobs")               jobs = parseInteger (name, value, 1, maxJobs);
     else if (name == "--bits")
     {
         bitDepth = parseInteger (name, value, 16, 32);
@@ -199,6 +206,8 @@ juce::String TarvokRenderOptions::usage (juce::AudioProcessor& processor)
          << helpLine ("--stereo", "render a mono input to stereo")
          << helpLine ("--block N", "block size in samples, 1 to " + juce::String (maxBlockSize)
                                    + " (default " + juce::String (defaultBlockSize) + ")")
+         << helpLine ("--jobs N", "render N files at once, 1 to " + juce::String (maxJobs) + " (default: one per")
+         << helpLine ("", "core, here " + juce::String (juce::SystemStats::getNumCpus()) + "); the outputs are the same for any N")
          << "\nParameters (plain units, applied after --state):\n";
 
     for (const auto& option : parameterOptions)
@@ -214,17 +223,43 @@ juce::String TarvokRenderOptions::usage (juce::AudioProcessor& processor)
         ids.add (parameterId);
     text << helpLine ("", ids.joinIntoString (", ", 0, 4) + ",")
          << helpLine ("", ids.joinIntoString (", ", 4, 4))
+         << helpLine ("--automate FILE", "automation, one point per line: TIME PARAMETER VALUE")
+         << helpLine ("", "(seconds, identifier or name, plain units), separated by")
+         << helpLine ("", "spaces or commas; # starts a comment. Linear between a")
+         << helpLine ("", "parameter's points (switches and mode step); before its")
+         << helpLine ("", "first point a parameter keeps its value from the state and")
+         << helpLine ("", "the options above. Applied between blocks, which split at")
+         << helpLine ("", "the points (never shorter than "
+                              + juce::String (TarvokAutomation::minimumBlockLength) + " samples for a split)")
          << "\nState:\n"
          << helpLine ("--state FILE", "load a state block saved by the plug-in")
          << helpLine ("--save-state FILE", "write the state in force, after the settings above")
          << "\nDemo:\n"
          << helpLine ("--demo", "render 8 s of built-in drums and bass (48 kHz stereo)")
          << helpLine ("--demo-dry FILE", "also write the unprocessed demo, for comparison")
+         << "\nReports:\n"
+         << helpLine ("--json", "the summary as one JSON object per file and line, keys:")
+         << helpLine ("", "input_file, output_file, output_format, output_bits,")
+         << helpLine ("", "output_channels, sample_rate_hz, duration_s, render_time_s,")
+         << helpLine ("", "realtime_factor, input and output {sample_peak_dbfs,")
+         << helpLine ("", "true_peak_dbtp, clip_lights, integrated_lufs,")
+         << helpLine ("", "loudness_range_lu, max_momentary_lufs, max_short_term_lufs},")
+         << helpLine ("", "rms_change_db, loudness_gain_lu, dry_file, dry_gain_db,")
+         << helpLine ("", "dry_peak_dbfs; null where there is no value")
+         << helpLine ("--plot FILE.png", "a " + juce::String (TarvokRenderPlot::width) + " x " + juce::String (TarvokRenderPlot::height)
+                                         + " picture of the render: input and output")
+         << helpLine ("", "RMS level over time, when the clip lights would have lit,")
+         << helpLine ("", "and the gain over time. With several inputs, one picture")
+         << helpLine ("", "per file beside its output: OUTPUTNAME-FILE.png")
+         << helpLine ("--match-dry", "write the dry signal at the processed file's integrated")
+         << helpLine ("", "loudness, for an A/B by character rather than level: the")
+         << helpLine ("", "--demo-dry file, or NAME-dry.EXT beside each output")
          << "\nOther:\n"
-         << helpLine ("-q, --quiet", "no progress bar and no summary")
+         << helpLine ("-q, --quiet", "no progress bar and no text summary (--json still prints)")
          << helpLine ("-h, --help", "show this help")
          << helpLine ("--version", "show the version")
-         << "\nThe summary goes to stdout; the progress bar to stderr, on a terminal only.\n"
+         << "\nThe summary (text or JSON) goes to stdout; the progress bar to stderr, on a\n"
+         << "terminal only. Loudness per ITU-R BS.1770 / EBU R 128, measured by libebur128.\n"
          << "Exit status: 0 done, 1 file or processing error (also an existing output\n"
          << "without --force), 2 usage error, 130 interrupted.\n";
     return text;

@@ -14,13 +14,15 @@ public:
 
     static constexpr int defaultBlockSize = 512;
     static constexpr int maxBlockSize = 65536;
+    static constexpr int maxJobs = 256;
 
     juce::StringArray inputs;
-    juce::String output, stateFile, saveStateFile, demoDryFile;
+    juce::String output, stateFile, saveStateFile, demoDryFile, automationFile, plotFile;
     TarvokParameterSettings parameters;
     int bitDepth = 0; // 0: chosen from the input
     int blockSize = defaultBlockSize;
-    bool demo = false, force = false, stereo = false, quiet = false;
+    int jobs = 0; // 0: one per core
+    bool demo = false, force = false, stereo = false, quiet = false, json = false, matchDry = false;
     bool showHelp = false, showVersion = false;
 
 private:

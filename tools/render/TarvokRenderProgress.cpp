@@ -1,5 +1,6 @@
 #include "TarvokRenderProgress.h"
 #include <cstdio>
+#include <numeric>
 #include <unistd.h>
 
 namespace
@@ -8,9 +9,16 @@ namespace
     constexpr double redrawIntervalMs = 100.0;
 }
 
-TarvokRenderProgress::TarvokRenderProgress (const juce::String& labelToShow, double rate, bool shouldDraw)
-    : label (labelToShow), sampleRate (rate), enabled (shouldDraw)
+TarvokRenderProgress::TarvokRenderProgress (const juce::StringArray& labelsToShow, const std::vector<double>& secondsPerRender,
+                                            bool shouldDraw)
+    : labels (labelsToShow),
+      lengths (secondsPerRender),
+      totalSeconds (std::accumulate (lengths.begin(), lengths.end(), 0.0)),
+      enabled (shouldDraw),
+      secondsDone (new std::atomic<double>[lengths.size()])
 {
+    for (size_t index = 0; index < lengths.size(); ++index)
+        secondsDone[index].store (0.0, std::memory_order_relaxed);
 }
 
 TarvokRenderProgress::~TarvokRenderProgress()
@@ -23,15 +31,32 @@ bool TarvokRenderProgress::stderrIsTerminal()
     return isatty (STDERR_FILENO) != 0;
 }
 
-void TarvokRenderProgress::update (juce::int64 samplesDone, juce::int64 totalSamples)
+void TarvokRenderProgress::update (size_t index, double seconds) noexcept
+{
+    secondsDone[index].store (seconds, std::memory_order_relaxed);
+}
+
+void TarvokRenderProgress::finish (size_t index) noexcept
+{
+    secondsDone[index].store (lengths[index], std::memory_order_relaxed);
+    numFinished.fetch_add (1, std::memory_order_relaxed);
+}
+
+void TarvokRenderProgress::draw()
 {
     const auto now = juce::Time::getMillisecondCounterHiRes();
-    if (! enabled || (now - lastDrawMs < redrawIntervalMs && samplesDone < totalSamples))
+    if (! enabled || now - lastDrawMs < redrawIntervalMs)
         return;
 
+    auto seconds = 0.0;
+    for (size_t index = 0; index < lengths.size(); ++index)
+        seconds += secondsDone[index].load (std::memory_order_relaxed);
+
+    const auto label = labels.size() == 1 ? labels[0]
+                                          : juce::String (numFinished.load (std::memory_order_relaxed)) + "/"
+                                                + juce::String (labels.size()) + " files";
     const auto elapsedSeconds = juce::jmax (1.0e-6, (now - startMs) / 1000.0);
-    const auto fraction = totalSamples > 0 ? (double) samplesDone / (double) totalSamples : 1.0;
-    const auto line = formatLine (label, fraction, (double) samplesDone / sampleRate / elapsedSeconds);
+    const auto line = formatLine (label, totalSeconds > 0.0 ? seconds / totalSeconds : 1.0, seconds / elapsedSeconds);
 
     std::fprintf (stderr, "\r%s\033[K", line.toRawUTF8());
     std::fflush (stderr);
@@ -47,11 +72,12 @@ juce::String TarvokRenderProgress::formatLine (const juce::String& label, double
            + juce::String (realtimeFactor, 1) + "x realtime";
 }
 
-void TarvokRenderProgress::clearLine() const
+void TarvokRenderProgress::clearLine()
 {
     if (drawn)
     {
         std::fprintf (stderr, "\r\033[K");
         std::fflush (stderr);
+        drawn = false;
     }
 }

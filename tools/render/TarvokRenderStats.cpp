@@ -1,19 +1,25 @@
 #include "TarvokRenderStats.h"
 
-void TarvokRenderStats::addInput (const juce::AudioBuffer<float>& block, int numChannels)
+TarvokRenderStats::TarvokRenderStats (int numInputChannels, int numOutputChannels, double sampleRate)
+    : input (numInputChannels, sampleRate), output (numOutputChannels, sampleRate)
 {
-    input.add (block, numChannels);
 }
 
-void TarvokRenderStats::addOutput (const juce::AudioBuffer<float>& block, int numChannels)
+void TarvokRenderStats::addInput (const juce::AudioBuffer<float>& block)
 {
-    output.add (block, numChannels);
+    input.add (block);
 }
 
-void TarvokRenderStats::addLevels (float inputLevel, float outputLevel)
+void TarvokRenderStats::addOutput (const juce::AudioBuffer<float>& block)
 {
-    inputLight.update (inputLevel);
-    outputLight.update (outputLevel);
+    output.add (block);
+}
+
+void TarvokRenderStats::addLevels (float inputLevel, float outputLevel, int numSamples)
+{
+    inputLight.update (inputLevel, position, numSamples);
+    outputLight.update (outputLevel, position, numSamples);
+    position += numSamples;
 }
 
 std::optional<double> TarvokRenderStats::getRmsChangeDecibels() const
@@ -24,7 +30,23 @@ std::optional<double> TarvokRenderStats::getRmsChangeDecibels() const
     return 20.0 * std::log10 (output.rms() / input.rms());
 }
 
-void TarvokRenderStats::Signal::add (const juce::AudioBuffer<float>& block, int numChannels)
+std::optional<double> TarvokRenderStats::getLoudnessGain() const
+{
+    const auto in = getInputLoudness().integratedLufs, out = getOutputLoudness().integratedLufs;
+    if (! std::isfinite (in) || ! std::isfinite (out))
+        return std::nullopt;
+
+    return out - in;
+}
+
+TarvokRenderStats::Signal::Signal (int channels, double sampleRate)
+    : numChannels (channels),
+      loudness (std::make_unique<TarvokLoudnessMeter> (numChannels, sampleRate)),
+      envelope (std::make_unique<TarvokLevelEnvelope> (numChannels, sampleRate))
+{
+}
+
+void TarvokRenderStats::Signal::add (const juce::AudioBuffer<float>& block)
 {
     for (int channel = 0; channel < numChannels; ++channel)
     {
@@ -37,6 +59,8 @@ void TarvokRenderStats::Signal::add (const juce::AudioBuffer<float>& block, int 
     }
 
     numValues += (juce::int64) numChannels * block.getNumSamples();
+    loudness->add (block, block.getNumSamples());
+    envelope->add (block);
 }
 
 double TarvokRenderStats::Signal::rms() const
@@ -44,11 +68,16 @@ double TarvokRenderStats::Signal::rms() const
     return numValues > 0 ? std::sqrt (sumOfSquares / (double) numValues) : 0.0;
 }
 
-void TarvokRenderStats::ClipLight::update (float level)
+void TarvokRenderStats::ClipLight::update (float level, juce::int64 blockStart, int numSamples)
 {
     // The editor's lights react to a block that reaches full scale.
     const auto clipping = level >= 1.0f;
     if (clipping && ! lit)
+    {
         ++count;
+        litRanges.push_back ({ blockStart, blockStart });
+    }
+    if (clipping)
+        litRanges.back().second = blockStart + numSamples;
     lit = clipping;
 }

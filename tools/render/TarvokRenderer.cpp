@@ -20,8 +20,9 @@ void TarvokRenderer::configure (juce::AudioProcessor& processor, int numInputCha
     processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
 }
 
-TarvokRenderer::TarvokRenderer (juce::VRXAudioProcessorBase& processorToUse, int maximumBlockSize)
-    : processor (processorToUse), blockSize (maximumBlockSize)
+TarvokRenderer::TarvokRenderer (juce::VRXAudioProcessorBase& processorToUse, int maximumBlockSize,
+                                const TarvokAutomation& automationToApply)
+    : processor (processorToUse), blockSize (maximumBlockSize), automation (automationToApply)
 {
 }
 
@@ -36,14 +37,15 @@ TarvokRenderStats TarvokRenderer::render (juce::AudioFormatReader& source, juce:
 
     juce::AudioBuffer<float> buffer (juce::jmax (ins, outs), blockSize);
     juce::MidiBuffer midi;
-    TarvokRenderStats stats;
+    TarvokRenderStats stats (ins, outs, source.sampleRate);
 
     for (juce::int64 done = 0; done < total;)
     {
         if (TarvokInterruptFlag::isRaised())
             throw TarvokRenderFailure (TarvokRenderFailure::interrupted, "interrupted; the file being rendered was not written");
 
-        const auto numSamples = (int) juce::jmin ((juce::int64) blockSize, total - done);
+        const auto numSamples = (int) (automation.blockEnd (done, juce::jmin (done + blockSize, total), source.sampleRate) - done);
+        automation.applyAt (processor, done, source.sampleRate);
 
         // A host hands over a buffer of exactly the block's length; the last one is shorter.
         juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), numSamples);
@@ -52,17 +54,18 @@ TarvokRenderStats TarvokRenderer::render (juce::AudioFormatReader& source, juce:
         if (! source.read (block.getArrayOfWritePointers(), ins, done, numSamples))
             throw TarvokRenderFailure::file ("reading the input failed");
 
-        stats.addInput (block, ins);
+        stats.addInput (block);
         processor.processBlock (block, midi);
         stats.addLevels (processor.lastInputLevel.load (std::memory_order_relaxed),
-                         processor.lastOutputLevel.load (std::memory_order_relaxed));
-        stats.addOutput (block, outs);
+                         processor.lastOutputLevel.load (std::memory_order_relaxed), numSamples);
+        stats.addOutput (block);
 
         if (destination != nullptr && ! destination->writeFromAudioSampleBuffer (block, 0, numSamples))
             throw TarvokRenderFailure::file ("writing the output failed (disk full?)");
 
         done += numSamples;
-        progress (done, total);
+        if (! progress (done))
+            throw TarvokRenderFailure (TarvokRenderFailure::interrupted, "stopped, as a render before it failed");
     }
 
     processor.releaseResources();

@@ -1,31 +1,35 @@
 #pragma once
 
+#include "TarvokAutomation.h"
 #include "TarvokRenderStats.h"
 #include <functional>
 
 /**
     Streams a source through an audio processor block by block, with the calls a host
-    makes, into an optional writer. Memory stays at one block whatever the length, and
+    makes (automation included), into an optional writer. Memory stays at one block whatever the length, and
     exactly as many samples come out as went in (the processor reports no latency).
 */
 class TarvokRenderer
 {
 public:
-    using ProgressCallback = std::function<void (juce::int64 samplesDone, juce::int64 totalSamples)>;
+    /** Called after every block; returning false abandons the render. */
+    using ProgressCallback = std::function<bool (juce::int64 samplesDone)>;
 
     /** Chooses the buses for a source: mono stays mono unless stereoOutput asks for
         mono to stereo. Throws a file failure if the processor refuses the layout. */
     static void configure (juce::AudioProcessor& processor, int numInputChannels, bool stereoOutput,
                            double sampleRate, int blockSize);
 
-    TarvokRenderer (juce::VRXAudioProcessorBase& processor, int blockSize);
+    /** Blocks are blockSize long, split where the automation has a point. */
+    TarvokRenderer (juce::VRXAudioProcessorBase& processor, int blockSize, const TarvokAutomation& automation);
 
     /** Prepares the processor at the source's rate and renders the whole source.
-        Throws TarvokRenderFailure on a read or write error, or when interrupted. */
+        Throws TarvokRenderFailure on a read or write error, when interrupted or abandoned. */
     TarvokRenderStats render (juce::AudioFormatReader& source, juce::AudioFormatWriter* destination,
                               const ProgressCallback& progress);
 
 private:
     juce::VRXAudioProcessorBase& processor;
     const int blockSize;
+    const TarvokAutomation& automation;
 };

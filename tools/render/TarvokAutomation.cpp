@@ -1,0 +1,158 @@
+#include "TarvokAutomation.h"
+#include "TarvokParameterSettings.h"
+#include "TarvokRenderFailure.h"
+
+namespace
+{
+    juce::RangedAudioParameter* findByIdOrName (juce::AudioProcessor& processor, const juce::String& word)
+    {
+        if (auto* parameter = TarvokParameterSettings::find (processor, word))
+            return parameter;
+
+        for (auto* parameter : processor.getParameters())
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+                if (ranged->getName (256).equalsIgnoreCase (word))
+                    return ranged;
+
+        return nullptr;
+    }
+
+    juce::int64 sampleOf (double seconds, double sampleRate)
+    {
+        return (juce::int64) std::llround (seconds * sampleRate);
+    }
+}
+
+TarvokAutomation TarvokAutomation::load (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        throw TarvokRenderFailure::file (file.getFullPathName() + ": no such file");
+
+    auto stream = file.createInputStream();
+    if (stream == nullptr)
+        throw TarvokRenderFailure::file (file.getFullPathName() + ": cannot open the file for reading");
+
+    return parse (stream->readEntireStreamAsString(), file.getFileName());
+}
+
+TarvokAutomation TarvokAutomation::parse (const juce::String& text, const juce::String& name)
+{
+    TarvokAutomation automation;
+    automation.sourceName = name;
+
+    juce::StringArray lines;
+    lines.addLines (text);
+    for (int index = 0; index < lines.size(); ++index)
+        automation.addPoint (lines[index].upToFirstOccurrenceOf ("#", false, false), index + 1);
+
+    return automation;
+}
+
+void TarvokAutomation::addPoint (const juce::String& line, int lineNumber)
+{
+    auto fields = juce::StringArray::fromTokens (line, " \t,", "");
+    fields.removeEmptyStrings();
+    if (fields.isEmpty())
+        return;
+
+    if (fields.size() < 3)
+        throw TarvokRenderFailure::usage (where (lineNumber) + "expected TIME PARAMETER VALUE, e.g. 1.5 Clip 80");
+
+    char* end = nullptr;
+    const auto seconds = std::strtod (fields[0].toRawUTF8(), &end);
+    if (*end != '\0' || ! std::isfinite (seconds) || seconds < 0.0)
+        throw TarvokRenderFailure::usage (where (lineNumber) + "\"" + fields[0] + "\" is not a time in seconds (0 or more)");
+
+    // Names may hold spaces ("Clip - Mode"): the parameter is everything between time and value.
+    points.push_back ({ seconds, fields.joinIntoString (" ", 1, fields.size() - 2), fields[fields.size() - 1], lineNumber });
+}
+
+juce::String TarvokAutomation::where (int line) const
+{
+    return sourceName + ":" + juce::String (line) + ": ";
+}
+
+void TarvokAutomation::resolve (juce::AudioProcessor& processor)
+{
+    lanes.clear();
+
+    for (auto point : points)
+    {
+        auto* parameter = findByIdOrName (processor, point.parameterName);
+        if (parameter == nullptr)
+            throw TarvokRenderFailure::usage (where (point.line) + "no parameter \"" + point.parameterName
+                                              + "\" (see --help for the identifiers)");
+
+        const auto plain = TarvokParameterSettings::parsePlainValue (*parameter, point.valueText);
+        if (! plain)
+            throw TarvokRenderFailure::usage (where (point.line) + "\"" + point.valueText + "\" is not a value of "
+                                              + parameter->getName (64) + ", which takes "
+                                              + TarvokParameterSettings::describeRange (*parameter));
+        point.plain = *plain;
+
+        const auto id = parameter->getParameterID();
+        auto lane = std::find_if (lanes.begin(), lanes.end(), [&id] (const Lane& l) { return l.parameterId == id; });
+        if (lane == lanes.end())
+            lane = lanes.insert (lanes.end(), Lane { id, dynamic_cast<juce::AudioParameterFloat*> (parameter) == nullptr, {} });
+        lane->points.push_back (point);
+    }
+
+    for (auto& lane : lanes)
+        std::stable_sort (lane.points.begin(), lane.points.end(),
+                          [] (const Point& a, const Point& b) { return a.seconds < b.seconds; });
+}
+
+juce::int64 TarvokAutomation::blockEnd (juce::int64 position, juce::int64 end, double sampleRate) const
+{
+    const auto earliestSplit = position + minimumBlockLength;
+
+    for (const auto& lane : lanes)
+    {
+        // The lane's points are in time order: the first one far enough ahead is the only candidate.
+        const auto next = std::partition_point (lane.points.begin(), lane.points.end(), [&] (const Point& point)
+                                                { return sampleOf (point.seconds, sampleRate) < earliestSplit; });
+        if (next != lane.points.end())
+            end = juce::jmin (end, sampleOf (next->seconds, sampleRate));
+    }
+
+    return end;
+}
+
+void TarvokAutomation::applyAt (juce::AudioProcessor& processor, juce::int64 position, double sampleRate) const
+{
+    for (const auto& lane : lanes)
+    {
+        const auto plain = valueOf (lane, (double) position / sampleRate);
+        auto* parameter = TarvokParameterSettings::find (processor, lane.parameterId);
+        if (! plain || parameter == nullptr)
+            continue;
+
+        const auto normalised = parameter->convertTo0to1 (*plain);
+        if (normalised != parameter->getValue())
+            parameter->setValueNotifyingHost (normalised);
+    }
+}
+
+std::optional<float> TarvokAutomation::valueAt (const juce::String& parameterId, double seconds) const
+{
+    for (const auto& lane : lanes)
+        if (lane.parameterId == parameterId)
+            return valueOf (lane, seconds);
+
+    return std::nullopt;
+}
+
+std::optional<float> TarvokAutomation::valueOf (const Lane& lane, double seconds)
+{
+    const auto next = std::upper_bound (lane.points.begin(), lane.points.end(), seconds,
+                                        [] (double time, const Point& point) { return time < point.seconds; });
+    if (next == lane.points.begin())
+        return std::nullopt;
+
+    const auto& previous = *std::prev (next);
+    if (next == lane.points.end() || lane.stepped)
+        return previous.plain;
+
+    const auto fraction = (seconds - previous.seconds) / (next->seconds - previous.seconds);
+    return (float) (previous.plain + fraction * (next->plain - previous.plain));
+}

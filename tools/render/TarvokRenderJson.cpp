@@ -1,0 +1,66 @@
+#include "TarvokRenderJson.h"
+
+namespace
+{
+    juce::var pathOrNull (const juce::File& file)
+    {
+        return file != juce::File() ? juce::var (file.getFullPathName()) : juce::var();
+    }
+
+    juce::var numberOrNull (const std::optional<double>& value)
+    {
+        return value ? TarvokRenderJson::number (*value) : juce::var();
+    }
+
+    juce::var decibels (float gain)
+    {
+        return TarvokRenderJson::number (gain > 0.0f ? 20.0 * std::log10 ((double) gain) : -HUGE_VAL);
+    }
+}
+
+juce::String TarvokRenderJson::format (const TarvokRenderResult& result)
+{
+    const auto& stats = *result.stats;
+    const auto written = result.format.isNotEmpty();
+
+    auto* object = new juce::DynamicObject();
+    object->setProperty ("input_file", pathOrNull (result.input));
+    object->setProperty ("output_file", pathOrNull (result.output));
+    object->setProperty ("output_format", written ? juce::var (result.format) : juce::var());
+    object->setProperty ("output_bits", written ? juce::var (result.bitDepth) : juce::var());
+    object->setProperty ("output_channels", result.numChannels);
+    object->setProperty ("sample_rate_hz", juce::roundToInt (result.sampleRate));
+    object->setProperty ("duration_s", number (result.audioSeconds));
+    object->setProperty ("render_time_s", number (result.elapsedSeconds));
+    object->setProperty ("realtime_factor", number (result.realtimeFactor()));
+    object->setProperty ("input", signal (stats.getInputPeak(), stats.getInputClipCount(), stats.getInputLoudness()));
+    object->setProperty ("output", signal (stats.getOutputPeak(), stats.getOutputClipCount(), stats.getOutputLoudness()));
+    object->setProperty ("rms_change_db", numberOrNull (stats.getRmsChangeDecibels()));
+    object->setProperty ("loudness_gain_lu", numberOrNull (stats.getLoudnessGain()));
+    object->setProperty ("dry_file", pathOrNull (result.dry));
+    object->setProperty ("dry_gain_db", numberOrNull (result.dryGainDecibels));
+    object->setProperty ("dry_peak_dbfs", result.dry != juce::File() ? decibels (result.dryPeak) : juce::var());
+
+    return juce::JSON::toString (juce::var (object), true);
+}
+
+juce::var TarvokRenderJson::signal (float samplePeak, int clipLights, const TarvokLoudnessMeter::Reading& loudness)
+{
+    auto* object = new juce::DynamicObject();
+    object->setProperty ("sample_peak_dbfs", decibels (samplePeak));
+    object->setProperty ("true_peak_dbtp", number (loudness.truePeakDbtp));
+    object->setProperty ("clip_lights", clipLights);
+    object->setProperty ("integrated_lufs", number (loudness.integratedLufs));
+    object->setProperty ("loudness_range_lu", number (loudness.loudnessRangeLu));
+    object->setProperty ("max_momentary_lufs", number (loudness.maxMomentaryLufs));
+    object->setProperty ("max_short_term_lufs", number (loudness.maxShortTermLufs));
+    return juce::var (object);
+}
+
+juce::var TarvokRenderJson::number (double value)
+{
+    if (! std::isfinite (value))
+        return {};
+
+    return std::round (value * 100.0) / 100.0 + 0.0; // + 0.0 turns -0 into 0
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "TarvokRenderStats.h"
+
+/** Everything known about one finished render, for the text summary, the JSON and the plot. */
+struct TarvokRenderResult
+{
+    juce::String label;   // "[1/2] kick.wav", or "demo"
+    juce::File input;     // none for the demo
+    juce::File output;    // none when no file was written
+    juce::String format;  // "WAV"; empty when no file was written
+    int bitDepth = 0, numChannels = 0;
+    double sampleRate = 0.0, audioSeconds = 0.0, elapsedSeconds = 0.0;
+    std::unique_ptr<TarvokRenderStats> stats;
+
+    juce::File dry;                         // none when no dry copy was written
+    bool dryMatched = false;                // --match-dry asked for it
+    std::optional<double> dryGainDecibels;  // when matched, unless either side is silent
+    float dryPeak = 0.0f;
+    int dryBitDepth = 0;
+
+    double realtimeFactor() const { return elapsedSeconds > 0.0 ? audioSeconds / elapsedSeconds : 0.0; }
+};
