@@ -34,14 +34,8 @@ target_include_directories(QuelmoraTarvokVesk PUBLIC "${PROJECT_SOURCE_DIR}/sour
 target_compile_definitions(QuelmoraTarvokVesk
     PUBLIC
         JUCE_VST3_CAN_REPLACE_VST2=0
-        JUCE_WEB_BROWSER=0
-        JUCE_USE_CURL=0
         JUCE_USE_FLAC=1
         JUCE_USE_OGGVORBIS=0
-        JUCE_DISPLAY_SPLASH_SCREEN=0
-        JUCE_REPORT_APP_USAGE=0
-        JUCE_MODAL_LOOPS_PERMITTED=0
-        JUCE_SILENCE_XCODE_15_LINKER_WARNING=1
         TARVOK_PRODUCT_NAME="${TARVOK_PRODUCT_NAME}"
         TARVOK_COMPANY_NAME="${TARVOK_COMPANY_NAME}"
         TARVOK_VERSION_STRING="${PROJECT_VERSION}"
@@ -59,7 +53,7 @@ target_link_libraries(QuelmoraTarvokVesk
         juce::juce_gui_extra
         PkgConfig::TARVOK_CODECS
     PUBLIC
-        juce::juce_recommended_config_flags
+        tarvok_juce_config
         juce::juce_recommended_warning_flags)
 tarvok_target_defaults(QuelmoraTarvokVesk)
 target_link_libraries(QuelmoraTarvokVesk PRIVATE TarvokArtwork)
