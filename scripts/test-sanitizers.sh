@@ -5,9 +5,11 @@
 #   tsan  the real-time tests and a short stress run under ThreadSanitizer (build-tsan)
 #   all   both (the default)
 # Only the library, the test programs and what they need are built, never the plug-in
-# wrappers; the host tests load those wrappers and run in the main build only.
+# wrappers; the host tests and the JACK test run those wrappers, in the main build only.
 # Known reports from JUCE and system libraries are suppressed in tests/sanitizers/<name>.supp
-# (lsan, tsan, ubsan: a file only where a report needs one), each entry with its reason. Environment: TARVOK_JOBS (parallel jobs), TARVOK_STRESS_SECONDS.
+# (lsan, tsan, ubsan: a file only where a report needs one), each entry with its reason; they
+# hold whether or not llvm-symbolizer (package llvm-14) is there to name a report's functions.
+# Environment: TARVOK_JOBS (parallel jobs), TARVOK_STRESS_SECONDS.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -42,10 +44,11 @@ configure() {
         "$@" > "$dir/configure.log" || { cat "$dir/configure.log"; return 1; }
 }
 
-# The gtest programs of a configured tree, except the host tests (see above).
+# The gtest programs of a configured tree, except those that run the plug-in's wrappers (see
+# above): the host tests and the Standalone's JACK test.
 test_programs() {
     ninja -C "$1" -t targets all | sed -n 's/^\(tarvok_[A-Za-z0-9_]*_tests\): .*/\1/p' \
-        | grep -vx tarvok_host_tests | sort -u
+        | grep -vx -e tarvok_host_tests -e tarvok_jack_tests | sort -u
 }
 
 # Runs the ctest entries of the named programs under a virtual display.
@@ -54,8 +57,8 @@ run_ctest() {
     shift
     local pattern
     pattern="^($(IFS='|'; echo "$*"))\$"
-    (cd "$dir" && xvfb-run -a -s "-screen 0 1920x1200x24" \
-        ctest --output-on-failure --parallel "$jobs" --timeout 900 -R "$pattern")
+    (cd "$dir" && with_virtual_display \
+        ctest --output-on-failure --no-tests=error --parallel "$jobs" --timeout 900 -R "$pattern")
 }
 
 run_asan() {
@@ -105,7 +108,7 @@ run_tsan() {
 
     local status=0
     run_ctest "$dir" tarvok_rt_tests || status=$?
-    (cd "$dir" && xvfb-run -a -s "-screen 0 1920x1200x24" tests/stress/tarvok_stress "$stress_seconds") || status=$?
+    (cd "$dir" && with_virtual_display tests/stress/tarvok_stress "$stress_seconds") || status=$?
     return "$status"
 }
 
