@@ -36,6 +36,9 @@ target_compile_definitions(QuelmoraTarvokVesk
         JUCE_VST3_CAN_REPLACE_VST2=0
         JUCE_USE_FLAC=1
         JUCE_USE_OGGVORBIS=0
+        # The Standalone offers JACK beside ALSA; JUCE loads libjack when it starts, so it
+        # still runs where JACK is not installed.
+        $<$<PLATFORM_ID:Linux>:JUCE_JACK=1>
         TARVOK_PRODUCT_NAME="${TARVOK_PRODUCT_NAME}"
         TARVOK_COMPANY_NAME="${TARVOK_COMPANY_NAME}"
         TARVOK_VERSION_STRING="${PROJECT_VERSION}"
