@@ -61,6 +61,14 @@ target_link_libraries(QuelmoraTarvokVesk
 tarvok_target_defaults(QuelmoraTarvokVesk)
 target_link_libraries(QuelmoraTarvokVesk PRIVATE TarvokArtwork)
 
+if(TARGET QuelmoraTarvokVesk_LV2)
+    # After JUCE's own step that writes the bundle's .ttl files (added first, so run first).
+    add_custom_command(TARGET QuelmoraTarvokVesk_LV2 POST_BUILD
+        COMMAND "${CMAKE_COMMAND}" "-DTTL=$<TARGET_FILE_DIR:QuelmoraTarvokVesk_LV2>/dsp.ttl"
+                -P "${PROJECT_SOURCE_DIR}/cmake/TarvokLv2Metadata.cmake"
+        VERBATIM)
+endif()
+
 # Targets that link the library compile against the same headers and settings,
 # without compiling JUCE's module code a second time.
 function(tarvok_link_library target)
