@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the test programs under the sanitizers, built with clang at -O1 in their own trees:
 #   asan  every tarvok_*_tests program under AddressSanitizer + UndefinedBehaviorSanitizer
-#         (build-asan, which also holds the fuzzer), then a short fuzz run of the state block
+#         (build-asan, which also holds the fuzzer), a check of lsan.supp on a leak probe
+#         (tests/sanitizers/LeakProbe.cpp), then a short fuzz run of the state block
 #   tsan  the real-time tests and a short stress run under ThreadSanitizer (build-tsan)
 #   all   both (the default)
 # Only the library, the test programs and what they need are built, never the plug-in
@@ -61,6 +62,22 @@ run_ctest() {
         ctest --output-on-failure --no-tests=error --parallel "$jobs" --timeout 900 -R "$pattern")
 }
 
+# lsan.supp must hide the leak inside libX11 and report the probe's own 48 bytes, whether or
+# not a symbolizer names the frames: a fresh machine may have none.
+check_leak_suppressions() {
+    local probe="$1" symbolizing report
+    for symbolizing in "symbolize=0" "symbolize=1${symbolizer:+:external_symbolizer_path=$symbolizer}"; do
+        report="$(ASAN_OPTIONS="detect_leaks=1:$symbolizing" LSAN_OPTIONS="print_suppressions=0$(suppression_option lsan)" \
+            "$probe" 2>&1)" && true
+        if ! grep -q "SUMMARY: AddressSanitizer: 48 byte(s) leaked in 1 allocation(s)" <<< "$report"; then
+            echo "!! lsan.supp with $symbolizing: the leak probe should report exactly its own 48 bytes" >&2
+            echo "$report" >&2
+            return 1
+        fi
+    done
+    echo "lsan.supp hides the libX11 leak and reports ours, with and without a symbolizer."
+}
+
 run_asan() {
     local dir="$repo_root/build-asan"
     echo "== AddressSanitizer + UndefinedBehaviorSanitizer: $dir"
@@ -70,7 +87,7 @@ run_asan() {
     # can be built, run those, and fail at the end.
     local programs built=() build_status=0
     mapfile -t programs < <(test_programs "$dir")
-    cmake --build "$dir" --parallel "$jobs" --target "${programs[@]}" -- -k 0 || build_status=$?
+    cmake --build "$dir" --parallel "$jobs" --target "${programs[@]}" tarvok_leak_probe -- -k 0 || build_status=$?
     for program in "${programs[@]}"; do
         if [ -n "$(find "$dir/tests" -name "$program" -type f -perm -u+x -print -quit)" ]; then
             built+=("$program")
@@ -90,6 +107,7 @@ run_asan() {
     LSAN_OPTIONS="print_suppressions=0$(suppression_option lsan)" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1$(suppression_option ubsan)" \
         run_ctest "$dir" "${built[@]}" || run_status=$?
+    check_leak_suppressions "$dir/tests/sanitizers/tarvok_leak_probe" || run_status=$?
 
     if [ -x "$repo_root/scripts/fuzz-state.sh" ]; then
         "$repo_root/scripts/fuzz-state.sh" "$dir" 60 || run_status=$?
