@@ -161,7 +161,7 @@ TEST_F (StandaloneJackTest, PlaysThroughJackAsTheRendererComputes)
     // so until then the processor keeps the state of a fresh one. From its first sounding
     // period on, it has processed what the renderer gets: the played signal from there.
     const auto firstPeriod = firstSoundingPeriod (recorder.getAudio());
-    ASSERT_GE (firstPeriod * period, offset);
+    ASSERT_GE (firstPeriod * period, offset) << "the Standalone let nothing through\n" << logs();
     const auto start = firstPeriod * period - offset, length = played.getNumSamples() - start;
     ASSERT_GE (length, 2 * sampleRate) << "the Standalone took " << start / sampleRate << " s to unmute its input";
 
