@@ -34,14 +34,11 @@ target_include_directories(QuelmoraTarvokVesk PUBLIC "${PROJECT_SOURCE_DIR}/sour
 target_compile_definitions(QuelmoraTarvokVesk
     PUBLIC
         JUCE_VST3_CAN_REPLACE_VST2=0
-        JUCE_WEB_BROWSER=0
-        JUCE_USE_CURL=0
         JUCE_USE_FLAC=1
         JUCE_USE_OGGVORBIS=0
-        JUCE_DISPLAY_SPLASH_SCREEN=0
-        JUCE_REPORT_APP_USAGE=0
-        JUCE_MODAL_LOOPS_PERMITTED=0
-        JUCE_SILENCE_XCODE_15_LINKER_WARNING=1
+        # The Standalone offers JACK beside ALSA; JUCE loads libjack when it starts, so it
+        # still runs where JACK is not installed.
+        $<$<PLATFORM_ID:Linux>:JUCE_JACK=1>
         TARVOK_PRODUCT_NAME="${TARVOK_PRODUCT_NAME}"
         TARVOK_COMPANY_NAME="${TARVOK_COMPANY_NAME}"
         TARVOK_VERSION_STRING="${PROJECT_VERSION}"
@@ -59,10 +56,18 @@ target_link_libraries(QuelmoraTarvokVesk
         juce::juce_gui_extra
         PkgConfig::TARVOK_CODECS
     PUBLIC
-        juce::juce_recommended_config_flags
+        tarvok_juce_config
         juce::juce_recommended_warning_flags)
 tarvok_target_defaults(QuelmoraTarvokVesk)
 target_link_libraries(QuelmoraTarvokVesk PRIVATE TarvokArtwork)
+
+if(TARGET QuelmoraTarvokVesk_LV2)
+    # After JUCE's own step that writes the bundle's .ttl files (added first, so run first).
+    add_custom_command(TARGET QuelmoraTarvokVesk_LV2 POST_BUILD
+        COMMAND "${CMAKE_COMMAND}" "-DTTL=$<TARGET_FILE_DIR:QuelmoraTarvokVesk_LV2>/dsp.ttl"
+                -P "${PROJECT_SOURCE_DIR}/cmake/TarvokLv2Metadata.cmake"
+        VERBATIM)
+endif()
 
 # Targets that link the library compile against the same headers and settings,
 # without compiling JUCE's module code a second time.

@@ -16,3 +16,15 @@ function(tarvok_target_defaults target)
         target_compile_options(${target} PRIVATE -Wno-dangling-pointer)
     endif()
 endfunction()
+
+# The JUCE configuration shared by every program that compiles JUCE's modules: the plug-in
+# library, the artwork generator and the host test. Each adds only what its own modules need.
+add_library(tarvok_juce_config INTERFACE)
+target_compile_definitions(tarvok_juce_config INTERFACE
+    JUCE_WEB_BROWSER=0                       # would need GTK's headers
+    JUCE_USE_CURL=0                          # would need libcurl at link time
+    JUCE_MODAL_LOOPS_PERMITTED=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_REPORT_APP_USAGE=0
+    JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
+target_link_libraries(tarvok_juce_config INTERFACE juce::juce_recommended_config_flags)

@@ -3,7 +3,17 @@ repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${TARVOK_BUILD_DIR:-$repo_root/build}"
 jobs="${TARVOK_JOBS:-$(nproc)}"
 
-configure_and_build() {
+# Configures the Release tree; the arguments are cache settings (-DNAME=VALUE).
+configure_release() {
     cmake -S "$repo_root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
-    cmake --build "$build_dir" --parallel "$jobs"
+}
+
+# Builds the named targets of the Release tree, or all of them when none is named.
+build_release() {
+    cmake --build "$build_dir" --parallel "$jobs" ${1:+--target "$@"}
+}
+
+# Runs a command on a virtual X display large enough for the biggest window size.
+with_virtual_display() {
+    xvfb-run -a -s "-screen 0 1920x1200x24" "$@"
 }

@@ -6,13 +6,13 @@ set -euo pipefail
 build_packages=(
     juce-modules-source cmake g++ make ninja-build pkg-config
     libflac-dev libogg-dev libvorbis-dev zlib1g-dev libpng-dev libjpeg-dev libebur128-dev
-    libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev libxrandr-dev
-    libxinerama-dev libxcursor-dev libgl-dev libgl1-mesa-dev
+    libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev
+    libxrandr-dev libxinerama-dev libxcursor-dev libgl-dev libgl1-mesa-dev
     fonts-dejavu-core groff ghostscript
 )
 test_packages=(
     libgtest-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri imagemagick
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev llvm-14 jackd2
     ardour
 )
 
@@ -36,6 +36,7 @@ if [ "$(id -u)" -eq 0 ]; then
 else
     as_root=(sudo)
 fi
+# Noninteractive also answers jackd2's question about real-time limits with its default (no).
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -qq
 "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

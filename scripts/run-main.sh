@@ -6,7 +6,15 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 "$repo_root/scripts/install-deps.sh" build
-configure_and_build -DTARVOK_BUILD_TESTS=OFF -DTARVOK_BUILD_BENCH=OFF
+# The tests and benchmarks need packages that only "install-deps.sh test" installs: a new tree
+# leaves them out, a tree that scripts/run-tests.sh configured keeps them. Either way only the
+# plug-in and the renderer are built here, on the same library as the tests.
+settings=(-DTARVOK_BUILD_TOOLS=ON -DTARVOK_BUILD_FUZZ=OFF -DTARVOK_SANITIZE=)
+if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+    settings+=(-DTARVOK_BUILD_TESTS=OFF -DTARVOK_BUILD_BENCH=OFF)
+fi
+configure_release "${settings[@]}"
+build_release QuelmoraTarvokVesk_All tarvok-render
 "$repo_root/scripts/install-user.sh" "$build_dir"
 
 mkdir -p "$build_dir/demo"

@@ -5,10 +5,14 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 "$repo_root/scripts/install-deps.sh" test
-configure_and_build
+# Every setting the run depends on is given, whatever an earlier configuration left in the
+# cache (scripts/run-main.sh leaves the tests out of a tree it creates).
+configure_release -DTARVOK_BUILD_TESTS=ON -DTARVOK_BUILD_TOOLS=ON -DTARVOK_BUILD_BENCH=ON \
+    -DTARVOK_BUILD_FUZZ=OFF -DTARVOK_SANITIZE=
+build_release
 
 cd "$build_dir"
-xvfb-run -a -s "-screen 0 1920x1200x24" \
-    ctest --output-on-failure --parallel "$jobs" --timeout 900
+with_virtual_display \
+    ctest --output-on-failure --no-tests=error --parallel "$jobs" --timeout 900
 
 "$repo_root/scripts/test-sanitizers.sh" all

@@ -13,4 +13,4 @@ if [ ! -f "$build_dir/build.ninja" ]; then
 fi
 cmake --build "$build_dir" --parallel "$jobs" --target tarvok_stress
 
-xvfb-run -a -s "-screen 0 1920x1200x24" "$build_dir/tests/stress/tarvok_stress" "$seconds" "${seed[@]}"
+with_virtual_display "$build_dir/tests/stress/tarvok_stress" "$seconds" "${seed[@]}"

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Runs the test programs under the sanitizers, built with clang at -O1 in their own trees:
 #   asan  every tarvok_*_tests program under AddressSanitizer + UndefinedBehaviorSanitizer
-#         (build-asan, which also holds the fuzzer), then a short fuzz run of the state block
+#         (build-asan, which also holds the fuzzer), a check of lsan.supp on a leak probe
+#         (tests/sanitizers/LeakProbe.cpp), then a short fuzz run of the state block
 #   tsan  the real-time tests, the renderer's tests (it renders files on several threads)
 #         and a short stress run under ThreadSanitizer (build-tsan)
 #   all   both (the default)
 # Only the library, the test programs and what they need are built, never the plug-in
-# wrappers; the host tests load those wrappers and run in the main build only.
+# wrappers; the host tests and the JACK test run those wrappers, in the main build only.
 # Known reports from JUCE and system libraries are suppressed in tests/sanitizers/<name>.supp
-# (lsan, tsan, ubsan: a file only where a report needs one), each entry with its reason. Environment: TARVOK_JOBS (parallel jobs), TARVOK_STRESS_SECONDS.
+# (lsan, tsan, ubsan: a file only where a report needs one), each entry with its reason; they
+# hold whether or not llvm-symbolizer (package llvm-14) is there to name a report's functions.
+# Environment: TARVOK_JOBS (parallel jobs), TARVOK_STRESS_SECONDS.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -43,10 +46,11 @@ configure() {
         "$@" > "$dir/configure.log" || { cat "$dir/configure.log"; return 1; }
 }
 
-# The gtest programs of a configured tree, except the host tests (see above).
+# The gtest programs of a configured tree, except those that run the plug-in's wrappers (see
+# above): the host tests and the Standalone's JACK test.
 test_programs() {
     ninja -C "$1" -t targets all | sed -n 's/^\(tarvok_[A-Za-z0-9_]*_tests\): .*/\1/p' \
-        | grep -vx tarvok_host_tests | sort -u
+        | grep -vx -e tarvok_host_tests -e tarvok_jack_tests | sort -u
 }
 
 # Runs the ctest entries of the named programs under a virtual display.
@@ -55,8 +59,24 @@ run_ctest() {
     shift
     local pattern
     pattern="^($(IFS='|'; echo "$*"))\$"
-    (cd "$dir" && xvfb-run -a -s "-screen 0 1920x1200x24" \
-        ctest --output-on-failure --parallel "$jobs" --timeout 900 -R "$pattern")
+    (cd "$dir" && with_virtual_display \
+        ctest --output-on-failure --no-tests=error --parallel "$jobs" --timeout 900 -R "$pattern")
+}
+
+# lsan.supp must hide the leak inside libX11 and report the probe's own 48 bytes, whether or
+# not a symbolizer names the frames: a fresh machine may have none.
+check_leak_suppressions() {
+    local probe="$1" symbolizing report
+    for symbolizing in "symbolize=0" "symbolize=1${symbolizer:+:external_symbolizer_path=$symbolizer}"; do
+        report="$(ASAN_OPTIONS="detect_leaks=1:$symbolizing" LSAN_OPTIONS="print_suppressions=0$(suppression_option lsan)" \
+            "$probe" 2>&1)" && true
+        if ! grep -q "SUMMARY: AddressSanitizer: 48 byte(s) leaked in 1 allocation(s)" <<< "$report"; then
+            echo "!! lsan.supp with $symbolizing: the leak probe should report exactly its own 48 bytes" >&2
+            echo "$report" >&2
+            return 1
+        fi
+    done
+    echo "lsan.supp hides the libX11 leak and reports ours, with and without a symbolizer."
 }
 
 run_asan() {
@@ -68,7 +88,7 @@ run_asan() {
     # can be built, run those, and fail at the end.
     local programs built=() build_status=0
     mapfile -t programs < <(test_programs "$dir")
-    cmake --build "$dir" --parallel "$jobs" --target "${programs[@]}" -- -k 0 || build_status=$?
+    cmake --build "$dir" --parallel "$jobs" --target "${programs[@]}" tarvok_leak_probe -- -k 0 || build_status=$?
     for program in "${programs[@]}"; do
         if [ -n "$(find "$dir/tests" -name "$program" -type f -perm -u+x -print -quit)" ]; then
             built+=("$program")
@@ -88,6 +108,7 @@ run_asan() {
     LSAN_OPTIONS="print_suppressions=0$(suppression_option lsan)" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1$(suppression_option ubsan)" \
         run_ctest "$dir" "${built[@]}" || run_status=$?
+    check_leak_suppressions "$dir/tests/sanitizers/tarvok_leak_probe" || run_status=$?
 
     if [ -x "$repo_root/scripts/fuzz-state.sh" ]; then
         "$repo_root/scripts/fuzz-state.sh" "$dir" 60 || run_status=$?
@@ -106,7 +127,7 @@ run_tsan() {
 
     local status=0
     run_ctest "$dir" tarvok_rt_tests tarvok_render_tests || status=$?
-    (cd "$dir" && xvfb-run -a -s "-screen 0 1920x1200x24" tests/stress/tarvok_stress "$stress_seconds") || status=$?
+    (cd "$dir" && with_virtual_display tests/stress/tarvok_stress "$stress_seconds") || status=$?
     return "$status"
 }
 

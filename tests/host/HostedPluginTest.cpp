@@ -431,6 +431,29 @@ TEST_P (HostedPluginTest, MonoLayoutsAreOfferedExceptStereoToMono)
     }
 }
 
+// The processor's one unnamed program would be a preset without a name in an LV2 host's
+// menu, so the LV2 bundle lists none. (JUCE's VST3 host finds programs only through a
+// program-change parameter, which the VST3 wrapper adds for two programs or more.)
+TEST (Lv2Bundle, ListsNoNamelessPreset)
+{
+    HostedPlugin plugin (HostedFormat::lv2);
+    ASSERT_TRUE (plugin.wasFound()) << plugin.getScanError();
+    juce::String error;
+    const auto instance = plugin.createInstance (sampleRate, blockSize, error);
+    ASSERT_NE (instance, nullptr) << error;
+    EXPECT_EQ (instance->getNumPrograms(), 0);
+}
+
+// The bundle's description of the plug-in names its maker with the home page and no e-mail
+// address: an empty link ("<>") would read as the description file itself.
+TEST (Lv2Bundle, NamesTheMakerWithoutAnEmptyLink)
+{
+    const auto description = juce::File (TARVOK_HOST_LV2_BUNDLE).getChildFile ("dsp.ttl").loadFileAsString();
+    ASSERT_TRUE (description.contains ("doap:maintainer")) << description;
+    EXPECT_TRUE (description.contains ("foaf:homepage <https://"));
+    EXPECT_FALSE (description.contains ("<>"));
+}
+
 INSTANTIATE_TEST_SUITE_P (Formats, HostedPluginTest,
                           ::testing::Values (HostedFormat::vst3, HostedFormat::lv2),
                           [] (const auto& info) { return HostedPlugin::getFormatName (info.param).toStdString(); });
