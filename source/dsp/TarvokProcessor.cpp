@@ -43,8 +43,7 @@ void TarvokProcessor::process (const float* const* inputs, float* const* outputs
 
     if (clip.isEnabled())
     {
-        clip.process (outputs, outputs, numSamples, numInputChannels, numOutputChannels);
-        clip.processDry (dryInputs, dryChannels, numSamples, numOutputChannels, numOutputChannels);
+        clip.processWithDry (outputs, dryChannels, numSamples, numOutputChannels);
     }
 
     if (mixer.isEnabled())

@@ -14,22 +14,7 @@ void VRXGainProcessor::prepare (const dsp::ProcessSpec& spec)
 void VRXGainProcessor::process (const float* const*, float* const* outputs,
                                 int numSamples, int, int numOutputChannels)
 {
-    if (! gain.startBlock (numSamples, numOutputChannels))
-        return;
-
-    if (! gain.isSmoothing())
-    {
-        const auto g = gain.getTargetValue();
-        for (int channel = 0; channel < numOutputChannels; ++channel)
-            FloatVectorOperations::multiply (outputs[channel], g, numSamples);
-        return;
-    }
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto g = gain.getNextValue();
-        for (int channel = 0; channel < numOutputChannels; ++channel)
-            outputs[channel][i] *= g;
-    }
+    if (gain.startBlock (numSamples, numOutputChannels))
+        gain.applyAsGain (outputs, numSamples, numOutputChannels);
 }
 } // namespace juce
