@@ -197,6 +197,66 @@ struct VRXFloat4
         return mask;
     }
 
+    /** [a0, b0, a1, b1] */
+    static VRXFloat4 interleaveLow (VRXFloat4 a, VRXFloat4 b) noexcept
+    {
+       #if VRX_FLOAT4_SSE2
+        return { _mm_unpacklo_ps (a.value, b.value) };
+       #else
+        return { vzip1q_f32 (a.value, b.value) };
+       #endif
+    }
+
+    /** [a2, b2, a3, b3] */
+    static VRXFloat4 interleaveHigh (VRXFloat4 a, VRXFloat4 b) noexcept
+    {
+       #if VRX_FLOAT4_SSE2
+        return { _mm_unpackhi_ps (a.value, b.value) };
+       #else
+        return { vzip2q_f32 (a.value, b.value) };
+       #endif
+    }
+
+    /** [a0, a1, b0, b1] */
+    static VRXFloat4 lowHalves (VRXFloat4 a, VRXFloat4 b) noexcept
+    {
+       #if VRX_FLOAT4_SSE2
+        return { _mm_movelh_ps (a.value, b.value) };
+       #else
+        return { vcombine_f32 (vget_low_f32 (a.value), vget_low_f32 (b.value)) };
+       #endif
+    }
+
+    /** [a2, a3, b2, b3] */
+    static VRXFloat4 highHalves (VRXFloat4 a, VRXFloat4 b) noexcept
+    {
+       #if VRX_FLOAT4_SSE2
+        return { _mm_movehl_ps (b.value, a.value) };
+       #else
+        return { vcombine_f32 (vget_high_f32 (a.value), vget_high_f32 (b.value)) };
+       #endif
+    }
+
+    /** [a0, a2, b0, b2] */
+    static VRXFloat4 evenLanes (VRXFloat4 a, VRXFloat4 b) noexcept
+    {
+       #if VRX_FLOAT4_SSE2
+        return { _mm_shuffle_ps (a.value, b.value, _MM_SHUFFLE (2, 0, 2, 0)) };
+       #else
+        return { vuzp1q_f32 (a.value, b.value) };
+       #endif
+    }
+
+    /** [a1, a3, b1, b3] */
+    static VRXFloat4 oddLanes (VRXFloat4 a, VRXFloat4 b) noexcept
+    {
+       #if VRX_FLOAT4_SSE2
+        return { _mm_shuffle_ps (a.value, b.value, _MM_SHUFFLE (3, 1, 3, 1)) };
+       #else
+        return { vuzp2q_f32 (a.value, b.value) };
+       #endif
+    }
+
     /** Rows become columns: r0..r3 hold four lanes each, afterwards rK holds lane K of each. */
     static void transpose (VRXFloat4& r0, VRXFloat4& r1, VRXFloat4& r2, VRXFloat4& r3) noexcept
     {

@@ -85,14 +85,21 @@ VRXFloat4 VRXOversamplingBank::snapToZero (VRXFloat4 x) noexcept
 void VRXOversamplingBank::finishBlock (const State& before, const Lanes& lanes,
                                        VRXFloat4 lastUpsampled, VRXFloat4 lastOutput) noexcept
 {
-    const auto unused = VRXFloat4::laneMask (lanes[0] == nullptr, lanes[1] == nullptr,
-                                             lanes[2] == nullptr, lanes[3] == nullptr);
+    for (auto& memory : state.up)
+        memory = snapToZero (memory);
+    for (auto& memory : state.down)
+        memory = snapToZero (memory);
 
-    for (size_t n = 0; n < state.up.size(); ++n)
-        state.up[n] = VRXFloat4::select (unused, before.up[n], snapToZero (state.up[n]));
-    for (size_t n = 0; n < state.down.size(); ++n)
-        state.down[n] = VRXFloat4::select (unused, before.down[n], snapToZero (state.down[n]));
-    state.delay = VRXFloat4::select (unused, before.delay, state.delay);
+    if (std::find (lanes.begin(), lanes.end(), nullptr) != lanes.end())
+    {
+        const auto unused = VRXFloat4::laneMask (lanes[0] == nullptr, lanes[1] == nullptr,
+                                                 lanes[2] == nullptr, lanes[3] == nullptr);
+        for (size_t n = 0; n < state.up.size(); ++n)
+            state.up[n] = VRXFloat4::select (unused, before.up[n], state.up[n]);
+        for (size_t n = 0; n < state.down.size(); ++n)
+            state.down[n] = VRXFloat4::select (unused, before.down[n], state.down[n]);
+        state.delay = VRXFloat4::select (unused, before.delay, state.delay);
+    }
 
     const auto upsampled = lastUpsampled.toArray();
     const auto output = lastOutput.toArray();

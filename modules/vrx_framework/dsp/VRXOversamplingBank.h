@@ -60,10 +60,9 @@ private:
         VRXFloat4 delay;
     };
 
-    template <typename Shape>
-    VRXFloat4 processSample (State& state, VRXFloat4 input, VRXFloat4& lastUpsampled,
-                             bool inFullQuads, Shape& shape) const noexcept;
-    static VRXFloat4 allpass (VRXFloat4 alpha, VRXFloat4& memory, VRXFloat4 input) noexcept;
+    forcedinline void upsample (State& state, VRXFloat4 input, VRXFloat4& even, VRXFloat4& odd) const noexcept;
+    forcedinline VRXFloat4 downsample (State& state, VRXFloat4 even, VRXFloat4 odd) const noexcept;
+    static forcedinline VRXFloat4 allpass (VRXFloat4 alpha, VRXFloat4& memory, VRXFloat4 input) noexcept;
     static VRXFloat4 snapToZero (VRXFloat4 x) noexcept;
     void finishBlock (const State& before, const Lanes& lanes, VRXFloat4 lastUpsampled, VRXFloat4 lastOutput) noexcept;
 
@@ -75,28 +74,26 @@ private:
 };
 
 //==============================================================================
-inline VRXFloat4 VRXOversamplingBank::allpass (VRXFloat4 alpha, VRXFloat4& memory, VRXFloat4 input) noexcept
+forcedinline VRXFloat4 VRXOversamplingBank::allpass (VRXFloat4 alpha, VRXFloat4& memory, VRXFloat4 input) noexcept
 {
     const auto output = alpha * input + memory;
     memory = input - alpha * output;
     return output;
 }
 
-template <typename Shape>
-VRXFloat4 VRXOversamplingBank::processSample (State& s, VRXFloat4 input, VRXFloat4& lastUpsampled,
-                                              bool inFullQuads, Shape& shape) const noexcept
+forcedinline void VRXOversamplingBank::upsample (State& s, VRXFloat4 input, VRXFloat4& even, VRXFloat4& odd) const noexcept
 {
-    auto even = input;
+    even = input;
     for (int n = 0; n < upDirectStages; ++n)
         even = allpass (upAlpha[(size_t) n], s.up[(size_t) n], even);
 
-    auto odd = input;
+    odd = input;
     for (int n = upDirectStages; n < upStages; ++n)
         odd = allpass (upAlpha[(size_t) n], s.up[(size_t) n], odd);
+}
 
-    lastUpsampled = odd;
-    shape (even, odd, inFullQuads);
-
+forcedinline VRXFloat4 VRXOversamplingBank::downsample (State& s, VRXFloat4 even, VRXFloat4 odd) const noexcept
+{
     for (int n = 0; n < downDirectStages; ++n)
         even = allpass (downAlpha[(size_t) n], s.down[(size_t) n], even);
 
@@ -122,10 +119,13 @@ void VRXOversamplingBank::process (const Lanes& lanes, int numSamples, Shape&& s
 
     const auto before = state;
     auto s = state;
-    VRXFloat4 lastUpsampled = VRXFloat4::zero(), output = VRXFloat4::zero();
     const auto numQuads = numSamples / 4;
     const auto fullQuadsEnd = (2 * numSamples) & ~3;
+    VRXFloat4 lastUpsampled, output;
 
+    // Four frames at a time, one step after the other: the steps of one frame depend on each
+    // other, the same step of four frames only through the filter states, which leaves the
+    // processor independent work to overlap.
     for (int quad = 0; quad < numQuads; ++quad)
     {
         const auto i = quad * 4;
@@ -133,8 +133,15 @@ void VRXOversamplingBank::process (const Lanes& lanes, int numSamples, Shape&& s
                                          VRXFloat4::load (sources[2] + i), VRXFloat4::load (sources[3] + i) };
         VRXFloat4::transpose (block[0], block[1], block[2], block[3]);
 
-        for (auto& frame : block)
-            frame = output = processSample (s, frame, lastUpsampled, true, shape);
+        std::array<VRXFloat4, 4> even, odd;
+        for (size_t k = 0; k < 4; ++k)
+            upsample (s, block[k], even[k], odd[k]);
+        lastUpsampled = odd[3];
+        for (size_t k = 0; k < 4; ++k)
+            shape (even[k], odd[k], true);
+        for (size_t k = 0; k < 4; ++k)
+            block[k] = downsample (s, even[k], odd[k]);
+        output = block[3];
 
         VRXFloat4::transpose (block[0], block[1], block[2], block[3]);
 
@@ -145,8 +152,11 @@ void VRXOversamplingBank::process (const Lanes& lanes, int numSamples, Shape&& s
 
     for (int i = numQuads * 4; i < numSamples; ++i)
     {
-        const auto frame = VRXFloat4::fromLanes (sources[0][i], sources[1][i], sources[2][i], sources[3][i]);
-        output = processSample (s, frame, lastUpsampled, 2 * i + 1 < fullQuadsEnd, shape);
+        VRXFloat4 even, odd;
+        upsample (s, VRXFloat4::fromLanes (sources[0][i], sources[1][i], sources[2][i], sources[3][i]), even, odd);
+        lastUpsampled = odd;
+        shape (even, odd, 2 * i + 1 < fullQuadsEnd);
+        output = downsample (s, even, odd);
         const auto outputLanes = output.toArray();
 
         for (size_t lane = 0; lane < lanes.size(); ++lane)
