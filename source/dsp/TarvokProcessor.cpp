@@ -57,9 +57,16 @@ void TarvokProcessor::process (const float* const* inputs, float* const* outputs
 
 float TarvokProcessor::peakOf (const float* channel, int numSamples) noexcept
 {
-    if (numSamples <= 0)
-        return 0.0f;
+    // The largest magnitude, which for finite samples is exactly max (-min, max).
+    auto peaks = juce::VRXFloat4::zero();
+    int i = 0;
+    for (; i + 4 <= numSamples; i += 4)
+        peaks = juce::VRXFloat4::max (peaks, juce::VRXFloat4::abs (juce::VRXFloat4::load (channel + i)));
 
-    const auto range = juce::FloatVectorOperations::findMinAndMax (channel, numSamples);
-    return juce::jmax (-range.getStart(), range.getEnd());
+    auto peak = 0.0f;
+    for (auto lane : peaks.toArray())
+        peak = juce::jmax (peak, lane);
+    for (; i < numSamples; ++i)
+        peak = juce::jmax (peak, std::abs (channel[i]));
+    return peak;
 }

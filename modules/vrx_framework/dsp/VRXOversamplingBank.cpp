@@ -82,12 +82,12 @@ VRXFloat4 VRXOversamplingBank::snapToZero (VRXFloat4 x) noexcept
     return VRXFloat4::bitAnd (keep, x);
 }
 
-void VRXOversamplingBank::finishBlock (const State& before, const Lanes& lanes,
+void VRXOversamplingBank::finishBlock (State& processed, const Lanes& lanes,
                                        VRXFloat4 lastUpsampled, VRXFloat4 lastOutput) noexcept
 {
-    for (auto& memory : state.up)
+    for (auto& memory : processed.up)
         memory = snapToZero (memory);
-    for (auto& memory : state.down)
+    for (auto& memory : processed.down)
         memory = snapToZero (memory);
 
     if (std::find (lanes.begin(), lanes.end(), nullptr) != lanes.end())
@@ -95,11 +95,13 @@ void VRXOversamplingBank::finishBlock (const State& before, const Lanes& lanes,
         const auto unused = VRXFloat4::laneMask (lanes[0] == nullptr, lanes[1] == nullptr,
                                                  lanes[2] == nullptr, lanes[3] == nullptr);
         for (size_t n = 0; n < state.up.size(); ++n)
-            state.up[n] = VRXFloat4::select (unused, before.up[n], state.up[n]);
+            processed.up[n] = VRXFloat4::select (unused, state.up[n], processed.up[n]);
         for (size_t n = 0; n < state.down.size(); ++n)
-            state.down[n] = VRXFloat4::select (unused, before.down[n], state.down[n]);
-        state.delay = VRXFloat4::select (unused, before.delay, state.delay);
+            processed.down[n] = VRXFloat4::select (unused, state.down[n], processed.down[n]);
+        processed.delay = VRXFloat4::select (unused, state.delay, processed.delay);
     }
+
+    state = processed;
 
     const auto upsampled = lastUpsampled.toArray();
     const auto output = lastOutput.toArray();

@@ -64,7 +64,9 @@ private:
     forcedinline VRXFloat4 downsample (State& state, VRXFloat4 even, VRXFloat4 odd) const noexcept;
     static forcedinline VRXFloat4 allpass (VRXFloat4 alpha, VRXFloat4& memory, VRXFloat4 input) noexcept;
     static VRXFloat4 snapToZero (VRXFloat4 x) noexcept;
-    void finishBlock (const State& before, const Lanes& lanes, VRXFloat4 lastUpsampled, VRXFloat4 lastOutput) noexcept;
+    /** Snaps the states of a processed block, keeps the old ones of lanes without a channel,
+        and clears a pair that went non-finite. */
+    void finishBlock (State& processed, const Lanes& lanes, VRXFloat4 lastUpsampled, VRXFloat4 lastOutput) noexcept;
 
     std::array<float, upStages> upCoefficients {};
     std::array<float, downStages> downCoefficients {};
@@ -117,7 +119,6 @@ void VRXOversamplingBank::process (const Lanes& lanes, int numSamples, Shape&& s
     for (size_t lane = 0; lane < lanes.size(); ++lane)
         sources[lane] = lanes[lane] != nullptr ? lanes[lane] : anyChannel;
 
-    const auto before = state;
     auto s = state;
     const auto numQuads = numSamples / 4;
     const auto fullQuadsEnd = (2 * numSamples) & ~3;
@@ -164,7 +165,6 @@ void VRXOversamplingBank::process (const Lanes& lanes, int numSamples, Shape&& s
                 lanes[lane][i] = outputLanes[lane];
     }
 
-    state = s;
-    finishBlock (before, lanes, lastUpsampled, output);
+    finishBlock (s, lanes, lastUpsampled, output);
 }
 } // namespace juce
