@@ -32,6 +32,7 @@
 // Processing units
 #include "dsp/VRXFloat4.h"
 #include "dsp/VRXOversamplingBank.h"
+#include "dsp/VRXPeak.h"
 #include "dsp/VRXSmoothedTarget.h"
 #include "dsp/VRXProcessorBase.h"
 #include "dsp/VRXGainProcessor.h"

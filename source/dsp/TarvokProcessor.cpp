@@ -30,10 +30,7 @@ void TarvokProcessor::process (const float* const* inputs, float* const* outputs
     auto* const* dryChannels = dry.getArrayOfWritePointers();
     const auto* const* dryInputs = dry.getArrayOfReadPointers();
 
-    if (inputGain.isEnabled())
-        inputGain.process (outputs, outputs, numSamples, numInputChannels, numOutputChannels);
-
-    inputLevel = numOutputChannels > 0 ? peakOf (outputs[0], numSamples) : 0.0f;
+    inputLevel = measuredGain (inputGain, outputs, numSamples, numOutputChannels);
 
     if (punch.isEnabled())
     {
@@ -42,31 +39,19 @@ void TarvokProcessor::process (const float* const* inputs, float* const* outputs
     }
 
     if (clip.isEnabled())
-    {
         clip.processWithDry (outputs, dryChannels, numSamples, numOutputChannels);
-    }
 
     if (mixer.isEnabled())
         mixer.process (dryInputs, outputs, numSamples, numOutputChannels, numOutputChannels);
 
-    if (outputGain.isEnabled())
-        outputGain.process (outputs, outputs, numSamples, numInputChannels, numOutputChannels);
-
-    outputLevel = numOutputChannels > 0 ? peakOf (outputs[0], numSamples) : 0.0f;
+    outputLevel = measuredGain (outputGain, outputs, numSamples, numOutputChannels);
 }
 
-float TarvokProcessor::peakOf (const float* channel, int numSamples) noexcept
+float TarvokProcessor::measuredGain (juce::VRXGainProcessor& gain, float* const* outputs,
+                                    int numSamples, int numChannels)
 {
-    // The largest magnitude, which for finite samples is exactly max (-min, max).
-    auto peaks = juce::VRXFloat4::zero();
-    int i = 0;
-    for (; i + 4 <= numSamples; i += 4)
-        peaks = juce::VRXFloat4::max (peaks, juce::VRXFloat4::abs (juce::VRXFloat4::load (channel + i)));
+    if (gain.isEnabled())
+        return gain.processMeasuringPeak (outputs, numSamples, numChannels);
 
-    auto peak = 0.0f;
-    for (auto lane : peaks.toArray())
-        peak = juce::jmax (peak, lane);
-    for (; i < numSamples; ++i)
-        peak = juce::jmax (peak, std::abs (channel[i]));
-    return peak;
+    return numChannels > 0 ? juce::VRXPeak::of (outputs[0], numSamples) : 0.0f;
 }
