@@ -2,6 +2,8 @@
 #include "dsp/TarvokPunchProcessor.h"
 #include "TestSignals.h"
 
+#include <cstring>
+
 namespace
 {
 std::vector<float> shape (VRX::TransientShaperModelAProcessor& shaper, std::vector<float> samples)
@@ -131,7 +133,8 @@ TEST (PunchStage, StereoPassMatchesOneShaperPerChannelBitForBit)
 
         for (size_t ch = 0; ch < 2; ++ch)
         {
-            ASSERT_EQ (std::memcmp (together[ch].data(), expected[ch].data(), (size_t) n * sizeof (float)), 0) << "block " << block << " channel " << ch;
+            ASSERT_TRUE (n == 0 || std::memcmp (together[ch].data(), expected[ch].data(), (size_t) n * sizeof (float)) == 0)
+                << "block " << block << " channel " << ch;
             ASSERT_EQ (std::memcmp (&stage.shapers[ch].slowEnvelope, &alone[ch].slowEnvelope, sizeof (float)), 0);
             ASSERT_EQ (std::memcmp (&stage.shapers[ch].fastEnvelope, &alone[ch].fastEnvelope, sizeof (float)), 0);
         }
