@@ -6,7 +6,7 @@
     oversamplers and the punch stage one channel at a time.
 */
 
-#include "TarvokOldPathEffect.h"
+#include "ReferenceEffect.h"
 #include "TarvokRatioReporter.h"
 
 namespace
@@ -136,7 +136,7 @@ namespace
 
         // Preparing after the settings ends every ramp at its target, so the timed blocks run
         // at the settings themselves.
-        TarvokOldPathEffect oldPath (processor);
+        ReferenceEffect oldPath (processor);
         oldPath.prepare (sampleRate, blockSize);
         BlockFeeder feeder (blockSize);
         bool up = false;
