@@ -49,8 +49,10 @@ public:
 
             float values[maxRun];
             const auto count = jmin (maxRun, numSamples - start);
+            auto local = smoothed; // a copy the compiler can keep in registers
             for (int i = 0; i < count; ++i)
-                values[i] = smoothed.getNextValue();
+                values[i] = local.getNextValue();
+            smoothed = local;
 
             ramp (start, count, values);
             start += count;
