@@ -1,30 +1,37 @@
 /*
     Time per stereo frame of the whole plug-in (processor shell and effect chain, through
-    processBlock) in three settings and four block sizes, against one 2x polyphase-IIR
-    oversampler doing up- and down-sampling of the same blocks in the same run.
+    processBlock) in four settings and six block sizes, against one 2x polyphase-IIR
+    oversampler doing up- and down-sampling of the same blocks in the same run. Every
+    setting also runs the old path (settings prefixed "old_"): the clip stage on two JUCE
+    oversamplers and the punch stage one channel at a time.
 */
 
+#include "ReferenceEffect.h"
 #include "TarvokRatioReporter.h"
-#include "processor/QuelmoraTarvokVeskAudioProcessor.h"
 
 namespace
 {
     constexpr double sampleRate = 48000.0;
     constexpr int numChannels = 2;
-    constexpr std::array<int, 4> blockSizes { 32, 64, 512, 2048 };
+    constexpr std::array<int, 6> blockSizes { 1, 16, 32, 64, 512, 2048 };
 
     struct ChainSetting
     {
         const char* name;
         std::vector<std::pair<const char*, float>> plainValues;
+        bool rampEveryBlock = false;
     };
+
+    const std::vector<std::pair<const char*, float>> punchSoftClipMix50 { { TarvokParameters::punch, 100.0f },
+                                                                          { TarvokParameters::clipMode, 0.0f },
+                                                                          { TarvokParameters::clip, 100.0f },
+                                                                          { TarvokParameters::mix, 50.0f } };
 
     const std::vector<ChainSetting> chainSettings {
         { "defaults", {} },
-        { "punch_soft_clip_mix50", { { TarvokParameters::punch, 100.0f },
-                                     { TarvokParameters::clipMode, 0.0f },
-                                     { TarvokParameters::clip, 100.0f },
-                                     { TarvokParameters::mix, 50.0f } } },
+        { "punch_soft_clip_mix50", punchSoftClipMix50 },
+        // The worst case: gains, mix and drive all start a new ramp in every block.
+        { "ramps_every_block", punchSoftClipMix50, true },
         { "stages_off", { { TarvokParameters::punchBypass, 0.0f },
                           { TarvokParameters::clipBypass, 0.0f } } },
     };
@@ -105,7 +112,19 @@ namespace
         return true;
     }
 
-    void runChain (benchmark::State& state, const ChainSetting& setting, int blockSize)
+    /** Moves every smoothed setting a little, one way or the other, so that each block
+        starts new ramps: input and output gain, mix and drive. */
+    void startRamps (TarvokProcessor& chain, bool up)
+    {
+        chain.inputGain.setGain (up ? 1.05f : 1.0f);
+        chain.outputGain.setGain (up ? 0.95f : 1.0f);
+        chain.mixer.setMix (up ? 0.55f : 0.5f);
+        chain.clip.classic.setDrive (up ? 3.5f : 3.98f);
+    }
+
+    /** Runs the product through processBlock, or the old path, at one setting. */
+    template <typename Process>
+    void runEffect (benchmark::State& state, const ChainSetting& setting, int blockSize, Process&& process)
     {
         QuelmoraTarvokVeskAudioProcessor processor;
 
@@ -117,18 +136,33 @@ namespace
 
         // Preparing after the settings ends every ramp at its target, so the timed blocks run
         // at the settings themselves.
-        processor.prepareToPlay (sampleRate, blockSize);
+        ReferenceEffect oldPath (processor);
+        oldPath.prepare (sampleRate, blockSize);
         BlockFeeder feeder (blockSize);
-        juce::MidiBuffer midi;
+        bool up = false;
 
         for (auto _ : state)
         {
+            if (setting.rampEveryBlock)
+                startRamps (processor.chain, up = ! up);
+
             auto& block = feeder.next();
-            processor.processBlock (block, midi);
+            process (processor, oldPath, block);
             benchmark::DoNotOptimize (block.getReadPointer (0));
         }
 
         reportFrames (state, blockSize);
+    }
+
+    void runChain (benchmark::State& state, const ChainSetting& setting, int blockSize)
+    {
+        juce::MidiBuffer midi;
+        runEffect (state, setting, blockSize, [&midi] (auto& processor, auto&, auto& block) { processor.processBlock (block, midi); });
+    }
+
+    void runOldPath (benchmark::State& state, const ChainSetting& setting, int blockSize)
+    {
+        runEffect (state, setting, blockSize, [] (auto&, auto& oldPath, auto& block) { oldPath.process (block); });
     }
 
     void runOversamplingReference (benchmark::State& state, int blockSize)
@@ -158,8 +192,12 @@ namespace
                                           runOversamplingReference, blockSize);
 
             for (const auto& setting : chainSettings)
+            {
                 benchmark::RegisterBenchmark (("chain/" + std::string (setting.name) + suffix).c_str(),
                                               runChain, setting, blockSize);
+                benchmark::RegisterBenchmark (("chain/old_" + std::string (setting.name) + suffix).c_str(),
+                                              runOldPath, setting, blockSize);
+            }
         }
     }
 }

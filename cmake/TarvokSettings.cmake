@@ -9,7 +9,9 @@ set(TARVOK_LV2_URI "https://www.quelmora.com/plugins/tarvok-vesk")
 function(tarvok_target_defaults target)
     target_compile_features(${target} PRIVATE cxx_std_17)
     if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-        target_compile_options(${target} PRIVATE -Wall -Wextra)
+        # No fused multiply-adds: the DSP must round exactly as JUCE's scalar filters do,
+        # on every compiler and CPU.
+        target_compile_options(${target} PRIVATE -Wall -Wextra -ffp-contract=off)
     endif()
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         # g++ 12 reports JUCE's own ListenerList as dangling, falsely.

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Builds the benchmark in Release and runs it; the ratio table is printed at the end.
-# Usage: scripts/bench.sh [BUILD_DIR] [Google Benchmark options, e.g. --benchmark_repetitions=5]
+# Builds the benchmark in Release and runs it pinned to one core; the ratio table is printed
+# at the end. Without options it runs every benchmark five times and reports medians, as the
+# machine may be busy with other work. Then the built VST3 and LV2 are timed as a host sees
+# them (JUCE's hosting, the host test program's --bench mode), against the same oversampler.
+# Usage: scripts/bench.sh [BUILD_DIR] [Google Benchmark options, e.g. --benchmark_repetitions=9]
+# TARVOK_BENCH_CPU picks the core (default: the last one).
 set -euo pipefail
 
 repo="$(cd "$(dirname "$0")/.." && pwd)"
@@ -10,5 +14,17 @@ shift || true
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
     cmake -S "$repo" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVOK_BUILD_BENCH=ON
 fi
-cmake --build "$build_dir" --target tarvok_bench
-"$build_dir/bench/tarvok_bench" "$@"
+cmake --build "$build_dir" --target tarvok_bench tarvok_host_tests
+
+if [ "$#" -eq 0 ]; then
+    set -- --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+fi
+
+cpu="${TARVOK_BENCH_CPU:-$(($(nproc) - 1))}"
+pin=()
+if command -v taskset >/dev/null; then
+    pin=(taskset -c "$cpu")
+fi
+"${pin[@]}" "$build_dir/bench/tarvok_bench" "$@"
+echo
+"${pin[@]}" "$build_dir/tests/host/tarvok_host_tests_artefacts/Release/tarvok_host_tests" --bench

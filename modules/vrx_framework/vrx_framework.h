@@ -15,7 +15,9 @@
 #pragma once
 #define VRX_FRAMEWORK_H_INCLUDED
 
+#include <array>
 #include <atomic>
+#include <cstring>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_dsp/juce_dsp.h>
@@ -28,6 +30,9 @@
 #include "processor/VRXAudioProcessorBase.h"
 
 // Processing units
+#include "dsp/VRXFloat4.h"
+#include "dsp/VRXOversamplingBank.h"
+#include "dsp/VRXPeak.h"
 #include "dsp/VRXSmoothedTarget.h"
 #include "dsp/VRXProcessorBase.h"
 #include "dsp/VRXGainProcessor.h"

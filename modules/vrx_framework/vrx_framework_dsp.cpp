@@ -1,5 +1,6 @@
 #include "vrx_framework.h"
 
+#include "dsp/VRXOversamplingBank.cpp"
 #include "dsp/VRXSmoothedTarget.cpp"
 #include "dsp/VRXProcessorBase.cpp"
 #include "dsp/VRXGainProcessor.cpp"

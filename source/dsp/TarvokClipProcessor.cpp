@@ -19,3 +19,9 @@ void TarvokClipProcessor::processDry (const float* const* inputs, float* const* 
     if (classic.isEnabled())
         classic.processDry (inputs, outputs, numSamples, numInputChannels, numOutputChannels);
 }
+
+void TarvokClipProcessor::processWithDry (float* const* wet, float* const* dry, int numSamples, int numChannels)
+{
+    if (classic.isEnabled())
+        classic.processWithDry (wet, dry, numSamples, numChannels);
+}

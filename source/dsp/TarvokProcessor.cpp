@@ -30,10 +30,7 @@ void TarvokProcessor::process (const float* const* inputs, float* const* outputs
     auto* const* dryChannels = dry.getArrayOfWritePointers();
     const auto* const* dryInputs = dry.getArrayOfReadPointers();
 
-    if (inputGain.isEnabled())
-        inputGain.process (outputs, outputs, numSamples, numInputChannels, numOutputChannels);
-
-    inputLevel = numOutputChannels > 0 ? peakOf (outputs[0], numSamples) : 0.0f;
+    inputLevel = measuredGain (inputGain, outputs, numSamples, numOutputChannels);
 
     if (punch.isEnabled())
     {
@@ -42,25 +39,19 @@ void TarvokProcessor::process (const float* const* inputs, float* const* outputs
     }
 
     if (clip.isEnabled())
-    {
-        clip.process (outputs, outputs, numSamples, numInputChannels, numOutputChannels);
-        clip.processDry (dryInputs, dryChannels, numSamples, numOutputChannels, numOutputChannels);
-    }
+        clip.processWithDry (outputs, dryChannels, numSamples, numOutputChannels);
 
     if (mixer.isEnabled())
         mixer.process (dryInputs, outputs, numSamples, numOutputChannels, numOutputChannels);
 
-    if (outputGain.isEnabled())
-        outputGain.process (outputs, outputs, numSamples, numInputChannels, numOutputChannels);
-
-    outputLevel = numOutputChannels > 0 ? peakOf (outputs[0], numSamples) : 0.0f;
+    outputLevel = measuredGain (outputGain, outputs, numSamples, numOutputChannels);
 }
 
-float TarvokProcessor::peakOf (const float* channel, int numSamples) noexcept
+float TarvokProcessor::measuredGain (juce::VRXGainProcessor& gain, float* const* outputs,
+                                    int numSamples, int numChannels)
 {
-    if (numSamples <= 0)
-        return 0.0f;
+    if (gain.isEnabled())
+        return gain.processMeasuringPeak (outputs, numSamples, numChannels);
 
-    const auto range = juce::FloatVectorOperations::findMinAndMax (channel, numSamples);
-    return juce::jmax (-range.getStart(), range.getEnd());
+    return numChannels > 0 ? juce::VRXPeak::of (outputs[0], numSamples) : 0.0f;
 }

@@ -25,7 +25,8 @@ public:
     TarvokClipProcessor clip;
 
 private:
-    static float peakOf (const float* channel, int numSamples) noexcept;
+    /** Applies a gain stage if it is enabled; returns the peak of channel 0 afterwards. */
+    static float measuredGain (juce::VRXGainProcessor& gain, float* const* outputs, int numSamples, int numChannels);
 
     juce::AudioBuffer<float> dry;
 };

@@ -14,6 +14,12 @@ void TarvokPunchProcessor::process (const float* const* inputs, float* const* ou
 {
     const auto numChannels = juce::jmin (numOutputChannels, (int) shapers.size());
 
+    if (numChannels == 2 && shapers[0].isEnabled() && shapers[1].isEnabled())
+    {
+        VRX::TransientShaperModelAProcessor::processPair (shapers[0], shapers[1], outputs[0], outputs[1], numSamples);
+        return;
+    }
+
     for (int channel = 0; channel < numChannels; ++channel)
         if (shapers[(size_t) channel].isEnabled())
             shapers[(size_t) channel].process (inputs + channel, outputs + channel, numSamples, 1, 1);

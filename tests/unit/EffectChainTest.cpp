@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include "dsp/TarvokProcessor.h"
+#include "ReferenceEffect.h"
 #include "TestSignals.h"
+
+#include <cstring>
 
 namespace
 {
@@ -160,4 +163,50 @@ TEST (EffectChain, NonFiniteBurstRecoversWithinOneBlock)
 
     for (auto s : runner.run (TestSignals::noise (maxBlock, 0.5f, 52)))
         ASSERT_TRUE (std::isfinite (s));
+}
+
+TEST (EffectChain, WholeEffectMatchesThePlainReferenceBitForBit)
+{
+    // The product against the same effect computed with JUCE's oversamplers, the punch
+    // stage one channel at a time and FloatVectorOperations' peaks, through random
+    // automation of every parameter and random block lengths; levels included.
+    QuelmoraTarvokVeskAudioProcessor product, referenceSettings;
+    ReferenceEffect reference (referenceSettings);
+    constexpr int maxHostBlock = 300;
+    product.prepareToPlay (48000.0, maxHostBlock);
+    reference.prepare (48000.0, maxHostBlock);
+
+    const auto& ids = TarvokParameters::allIds;
+    juce::Random random (99);
+    juce::MidiBuffer midi;
+
+    for (int block = 0; block < 400; ++block)
+    {
+        if (random.nextInt (3) == 0)
+        {
+            const auto* id = ids[(size_t) random.nextInt ((int) ids.size())];
+            const auto normalised = random.nextInt (4) == 0 ? 1.0f : random.nextFloat();
+            for (auto* processor : { &product, &referenceSettings })
+                processor->parameters.getParameter (id)->setValueNotifyingHost (normalised);
+        }
+
+        const auto n = 1 + random.nextInt (maxHostBlock);
+        const auto amplitude = block % 9 == 0 ? 1.0e-39f : 0.05f + 3.0f * random.nextFloat();
+        juce::AudioBuffer<float> productBlock (2, n);
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            const auto samples = TestSignals::noise (n, amplitude, random.nextInt64());
+            productBlock.copyFrom (channel, 0, samples.data(), n);
+        }
+        auto referenceBlock = productBlock;
+
+        product.processBlock (productBlock, midi);
+        reference.process (referenceBlock);
+
+        for (int channel = 0; channel < 2; ++channel)
+            ASSERT_EQ (std::memcmp (productBlock.getReadPointer (channel), referenceBlock.getReadPointer (channel),
+                                    (size_t) n * sizeof (float)), 0) << "block " << block << " channel " << channel;
+        ASSERT_EQ (product.lastInputLevel.load(), reference.inputLevel) << "block " << block;
+        ASSERT_EQ (product.lastOutputLevel.load(), reference.outputLevel) << "block " << block;
+    }
 }

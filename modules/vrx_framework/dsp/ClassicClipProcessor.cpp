@@ -2,123 +2,142 @@ namespace VRX
 {
 namespace
 {
-    constexpr auto filterType = juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR;
+    using juce::VRXFloat4;
 
-    bool lastSampleIsFinite (const juce::dsp::AudioBlock<float>& block) noexcept
+   #if JUCE_USE_SSE_INTRINSICS || JUCE_USE_ARM_NEON
+    constexpr bool clipRunsInQuads = true;
+   #else
+    constexpr bool clipRunsInQuads = false;
+   #endif
+
+    /** Per lane, what FloatVectorOperations::clip gives the sample at this place of a block:
+        its groups of four use the vector min and max, the remainder jmin and jmax; the two
+        differ only in what becomes of a NaN. */
+    VRXFloat4 clipAsFloatVectorOperations (VRXFloat4 x, VRXFloat4 low, VRXFloat4 high, bool inFullQuads) noexcept
     {
-        const auto last = block.getNumSamples() - 1;
-        for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
-            if (! std::isfinite (block.getSample ((int) channel, (int) last)))
-                return false;
-        return true;
+        if (clipRunsInQuads && inFullQuads)
+            return VRXFloat4::max (VRXFloat4::min (x, high), low);
+
+        const auto belowHigh = VRXFloat4::select (VRXFloat4::lessThan (high, x), high, x);
+        return VRXFloat4::select (VRXFloat4::lessThan (belowHigh, low), low, belowHigh);
     }
 
-    /** Up- and down-samples a block through one oversampler, handing the 2x block to shape.
-        A NaN or infinity that got into the IIR filters would make them produce non-finite
-        values forever, and every later sample depends on the last one, so a non-finite last
-        sample is a cheap, exact sign that the filters need clearing. */
-    template <typename Shape>
-    void processOversampled (juce::dsp::Oversampling<float>& oversampler, float* const* channels,
-                             int numSamples, int numChannels, Shape&& shape)
+    /** FastMathApproximations::tanh on four lanes, with the same operations in the same order. */
+    VRXFloat4 fastTanh (VRXFloat4 x) noexcept
     {
-        juce::dsp::AudioBlock<float> block (channels, (size_t) numChannels, (size_t) numSamples);
-        // The oversampler hands back all of its channels; only the block's own are ours.
-        auto upsampled = oversampler.processSamplesUp (block).getSubsetChannelBlock (0, (size_t) numChannels);
-        const auto upsampledFinite = lastSampleIsFinite (upsampled);
-        shape (upsampled);
-        oversampler.processSamplesDown (block);
+        const auto c = [] (float value) { return VRXFloat4::broadcast (value); };
+        const auto x2 = x * x;
+        const auto numerator = x * (c (135135) + x2 * (c (17325) + x2 * (c (378) + x2)));
+        const auto denominator = c (135135) + x2 * (c (62370) + x2 * (c (3150) + c (28) * x2));
+        return numerator / denominator;
+    }
 
-        if (! upsampledFinite || ! lastSampleIsFinite (block))
-            oversampler.reset();
+    /** Applies a per-lane curve to the wet lanes (0 and 1) of both 2x samples. */
+    template <typename LaneCurve>
+    struct WetShape
+    {
+        void operator() (VRXFloat4& even, VRXFloat4& odd, bool inFullQuads) const noexcept
+        {
+            const auto wet = VRXFloat4::laneMask (true, true, false, false);
+            even = VRXFloat4::select (wet, laneCurve (even, inFullQuads), even);
+            odd = VRXFloat4::select (wet, laneCurve (odd, inFullQuads), odd);
+        }
+
+        LaneCurve laneCurve;
+    };
+
+    template <typename LaneCurve>
+    WetShape<LaneCurve> wetShape (LaneCurve laneCurve) { return { laneCurve }; }
+
+    struct NoShape
+    {
+        void operator() (VRXFloat4&, VRXFloat4&, bool) const noexcept {}
+    };
+
+    /** The rational tanh overflows to inf/inf beyond about 3e5. Such samples end far above
+        the ceiling and are clipped there either way; limiting the curve's input keeps them
+        finite on the way. */
+    VRXFloat4 limitCurveInput (VRXFloat4 x, bool inFullQuads) noexcept
+    {
+        return clipAsFloatVectorOperations (x, VRXFloat4::broadcast (-ClassicClipProcessor::curveInputLimit),
+                                            VRXFloat4::broadcast (ClassicClipProcessor::curveInputLimit), inFullQuads);
     }
 }
 
 ClassicClipProcessor::ClassicClipProcessor()
-    : oversampler (2, 1, filterType, false),
-      dryOversampler (2, 1, filterType, false),
-      curve (&juce::dsp::FastMathApproximations::tanh<float>)
+    : curve (&juce::dsp::FastMathApproximations::tanh<float>)
 {
 }
 
 void ClassicClipProcessor::prepare (const juce::dsp::ProcessSpec& spec)
 {
     juce::VRXProcessorBase::prepare (spec);
-    oversampler.initProcessing (spec.maximumBlockSize);
-    dryOversampler.initProcessing (spec.maximumBlockSize);
+    filters.reset();
     drive.prepare (sampleRate, driveRampSeconds);
 }
 
 void ClassicClipProcessor::reset()
 {
     if (prepared)
-    {
-        oversampler.reset();
-        dryOversampler.reset();
-    }
+        filters.reset();
 }
 
 void ClassicClipProcessor::process (const float* const*, float* const* outputs,
                                     int numSamples, int, int numOutputChannels)
 {
-    if (! drive.startBlock (numSamples, numOutputChannels))
-        return;
-
-    applyDrive (outputs, numSamples, numOutputChannels);
-
-    const auto curveMode = getMode();
-    processOversampled (oversampler, outputs, numSamples, numOutputChannels,
-                        [this, curveMode] (auto& upsampled) { applyCurve (upsampled, curveMode); });
-
-    clipToCeiling (outputs, numSamples, numOutputChannels);
+    processWetAndDry (outputs, nullptr, numSamples, numOutputChannels);
 }
 
 void ClassicClipProcessor::processDry (const float* const*, float* const* outputs,
                                        int numSamples, int, int numOutputChannels)
 {
-    if (numSamples <= 0 || numOutputChannels <= 0)
+    const auto numChannels = juce::jmin (numOutputChannels, maxChannels);
+    if (numSamples <= 0 || numChannels <= 0)
         return;
 
-    processOversampled (dryOversampler, outputs, numSamples, numOutputChannels, [] (auto&) {});
+    filters.process ({ nullptr, nullptr, outputs[0], numChannels > 1 ? outputs[1] : nullptr },
+                     numSamples, NoShape {});
 }
 
-void ClassicClipProcessor::applyDrive (float* const* outputs, int numSamples, int numChannels) noexcept
+void ClassicClipProcessor::processWithDry (float* const* wet, float* const* dry, int numSamples, int numChannels)
 {
-    if (! drive.isSmoothing())
-    {
-        const auto gain = drive.getTargetValue();
-        for (int channel = 0; channel < numChannels; ++channel)
-            juce::FloatVectorOperations::multiply (outputs[channel], gain, numSamples);
+    processWetAndDry (wet, dry, numSamples, numChannels);
+}
+
+void ClassicClipProcessor::processWetAndDry (float* const* wet, float* const* dry, int numSamples, int numChannels)
+{
+    numChannels = juce::jmin (numChannels, maxChannels);
+
+    if (! drive.startBlock (numSamples, numChannels))
         return;
-    }
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto gain = drive.getNextValue();
-        for (int channel = 0; channel < numChannels; ++channel)
-            outputs[channel][i] *= gain;
-    }
+    drive.applyAsGain (wet, numSamples, numChannels);
+
+    const auto stereo = numChannels > 1;
+    const juce::VRXOversamplingBank::Lanes lanes { wet[0], stereo ? wet[1] : nullptr,
+                                                   dry != nullptr ? dry[0] : nullptr,
+                                                   dry != nullptr && stereo ? dry[1] : nullptr };
+    withCurve (getMode(), [&] (auto&& shape) { filters.process (lanes, numSamples, shape); });
+
+    clipToCeiling (wet, numSamples, numChannels);
 }
 
-void ClassicClipProcessor::applyCurve (juce::dsp::AudioBlock<float>& block, int curveMode) noexcept
+template <typename Run>
+void ClassicClipProcessor::withCurve (int curveMode, Run&& run) const
 {
-    const auto numSamples = (int) block.getNumSamples();
-
-    for (size_t channel = 0; channel < block.getNumChannels(); ++channel)
-    {
-        auto* data = block.getChannelPointer (channel);
-
-        if (curveMode == hard)
-            juce::FloatVectorOperations::clip (data, data, -ceiling, ceiling, numSamples);
-        else if (curveMode == soft)
-        {
-            // The rational tanh overflows to inf/inf beyond about 3e5. Such samples end far
-            // above the ceiling and are clipped there either way; limiting the curve's input
-            // keeps them finite on the way.
-            juce::FloatVectorOperations::clip (data, data, -curveInputLimit, curveInputLimit, numSamples);
-            for (int i = 0; i < numSamples; ++i)
-                data[i] = curve (data[i]);
-        }
-    }
+    if (curveMode == hard)
+        run (wetShape ([low = VRXFloat4::broadcast (-ceiling), high = VRXFloat4::broadcast (ceiling)] (VRXFloat4 x, bool inFullQuads)
+                       { return clipAsFloatVectorOperations (x, low, high, inFullQuads); }));
+    else if (curveMode == soft && curve == static_cast<Curve> (&juce::dsp::FastMathApproximations::tanh<float>))
+        run (wetShape ([] (VRXFloat4 x, bool inFullQuads) { return fastTanh (limitCurveInput (x, inFullQuads)); }));
+    else if (curveMode == soft)
+        run (wetShape ([f = curve] (VRXFloat4 x, bool inFullQuads)
+                       {
+                           auto lanes = limitCurveInput (x, inFullQuads).toArray();
+                           return VRXFloat4::fromLanes (f (lanes[0]), f (lanes[1]), lanes[2], lanes[3]);
+                       }));
+    else
+        run (NoShape {});
 }
 
 void ClassicClipProcessor::clipToCeiling (float* const* outputs, int numSamples, int numChannels) const noexcept

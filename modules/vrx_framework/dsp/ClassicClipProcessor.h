@@ -4,8 +4,9 @@ namespace VRX
 {
 /**
     Drive into a soft (tanh) or hard curve at twice the sample rate, then a safety clip
-    at the ceiling. processDry() runs the dry copy through an identical pair of
-    oversampling filters so that a dry/wet mix stays sample-aligned.
+    at the ceiling. The dry copy runs through an identical pair of oversampling filters so
+    that a dry/wet mix stays sample-aligned. Wet and dry share one four-lane filter bank;
+    processWithDry() runs both in one pass, process() and processDry() each on their own.
 */
 class ClassicClipProcessor : public juce::VRXProcessorBase
 {
@@ -14,6 +15,7 @@ public:
     using Curve = float (*) (float);
     static constexpr float driveRampSeconds = 0.05f;
     static constexpr float curveInputLimit = 1.0e5f;
+    static constexpr int maxChannels = 2;
 
     ClassicClipProcessor();
 
@@ -25,6 +27,9 @@ public:
     void processDry (const float* const* inputs, float* const* outputs,
                      int numSamples, int numInputChannels, int numOutputChannels) override;
 
+    /** process() on the wet channels and processDry() on the dry ones, in one pass. */
+    void processWithDry (float* const* wet, float* const* dry, int numSamples, int numChannels);
+
     /** Any thread: linear gain before the curve. */
     void setDrive (float linearGain) noexcept { drive.setTarget (linearGain); }
     /** Any thread: 0 soft, 1 hard; any other value applies no curve. Read once per block. */
@@ -34,13 +39,16 @@ public:
     std::atomic<int> mode { hard };
     const float ceiling = 0.99f;
     juce::VRXSmoothedTarget drive { 1.0f };
-    juce::dsp::Oversampling<float> oversampler;
-    juce::dsp::Oversampling<float> dryOversampler;
+    /** Lanes 0 and 1 filter the wet channels, lanes 2 and 3 the dry copy. */
+    juce::VRXOversamplingBank filters;
     Curve curve;
 
 private:
-    void applyDrive (float* const* outputs, int numSamples, int numChannels) noexcept;
-    void applyCurve (juce::dsp::AudioBlock<float>& block, int curveMode) noexcept;
+    /** Drive, shaping at 2x and safety clip on the wet channels; the dry ones (null when
+        there is no dry copy to filter) only pass through the filters. */
+    void processWetAndDry (float* const* wet, float* const* dry, int numSamples, int numChannels);
+    template <typename Run>
+    void withCurve (int curveMode, Run&& run) const;
     void clipToCeiling (float* const* outputs, int numSamples, int numChannels) const noexcept;
 };
 } // namespace VRX

@@ -18,6 +18,11 @@ public:
     void process (const float* const* inputs, float* const* outputs,
                   int numSamples, int numInputChannels, int numOutputChannels) override;
 
+    /** Shapes two channels, each with its own shaper, in one pass: the four envelopes run
+        side by side in one vector register and compute exactly what process() computes. */
+    static void processPair (TransientShaperModelAProcessor& left, TransientShaperModelAProcessor& right,
+                             float* leftSamples, float* rightSamples, int numSamples) noexcept;
+
     /** Any thread: 0 leaves the signal untouched; the product uses 0 to 4.5. */
     void setAttackAmount (float amount) noexcept { attackAmount.store (amount, std::memory_order_relaxed); }
     float getAttackAmount() const noexcept       { return attackAmount.load (std::memory_order_relaxed); }

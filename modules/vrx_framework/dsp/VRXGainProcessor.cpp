@@ -14,22 +14,29 @@ void VRXGainProcessor::prepare (const dsp::ProcessSpec& spec)
 void VRXGainProcessor::process (const float* const*, float* const* outputs,
                                 int numSamples, int, int numOutputChannels)
 {
-    if (! gain.startBlock (numSamples, numOutputChannels))
-        return;
+    if (gain.startBlock (numSamples, numOutputChannels))
+        gain.applyAsGain (outputs, numSamples, numOutputChannels);
+}
 
-    if (! gain.isSmoothing())
-    {
-        const auto g = gain.getTargetValue();
-        for (int channel = 0; channel < numOutputChannels; ++channel)
-            FloatVectorOperations::multiply (outputs[channel], g, numSamples);
-        return;
-    }
+float VRXGainProcessor::processMeasuringPeak (float* const* outputs, int numSamples, int numChannels)
+{
+    if (! gain.startBlock (numSamples, numChannels))
+        return 0.0f;
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto g = gain.getNextValue();
-        for (int channel = 0; channel < numOutputChannels; ++channel)
-            outputs[channel][i] *= g;
-    }
+    auto peak = 0.0f;
+    gain.forNextValues (numSamples,
+                        [&] (int start, int count, float g)
+                        {
+                            peak = jmax (peak, VRXPeak::multiplyAndMeasure (outputs[0] + start, g, count));
+                            for (int channel = 1; channel < numChannels; ++channel)
+                                FloatVectorOperations::multiply (outputs[channel] + start, g, count);
+                        },
+                        [&] (int start, int count, const float* gains)
+                        {
+                            for (int channel = 0; channel < numChannels; ++channel)
+                                FloatVectorOperations::multiply (outputs[channel] + start, gains, count);
+                            peak = jmax (peak, VRXPeak::of (outputs[0] + start, count));
+                        });
+    return peak;
 }
 } // namespace juce

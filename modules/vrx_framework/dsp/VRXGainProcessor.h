@@ -13,6 +13,10 @@ public:
     void process (const float* const* inputs, float* const* outputs,
                   int numSamples, int numInputChannels, int numOutputChannels) override;
 
+    /** process() on the outputs, returning the peak magnitude of channel 0 afterwards
+        (0 for no samples or channels), measured in the same pass where the gain holds still. */
+    float processMeasuringPeak (float* const* outputs, int numSamples, int numChannels);
+
     /** Any thread: a linear gain factor, never decibels. */
     void setGain (float linearGain) noexcept { gain.setTarget (linearGain); }
 

@@ -17,25 +17,29 @@ void VRXMixProcessor::process (const float* const* inputs, float* const* outputs
     if (! mix.startBlock (numSamples, numOutputChannels))
         return;
 
-    if (! mix.isSmoothing())
-    {
-        const auto m = mix.getTargetValue();
-        if (m == 1.0f)
-            return; // wet * 1 + dry * 0 is the wet signal itself
+    mix.forNextValues (numSamples,
+                       [&] (int start, int count, float m)
+                       {
+                           // wet * 1 + dry * 0 is the wet signal itself; a block that began with a
+                           // ramp applies the formula throughout, as it always has.
+                           if (m == 1.0f && start == 0)
+                               return;
 
-        for (int channel = 0; channel < numOutputChannels; ++channel)
-        {
-            FloatVectorOperations::multiply (outputs[channel], m, numSamples);
-            FloatVectorOperations::addWithMultiply (outputs[channel], inputs[channel], 1.0f - m, numSamples);
-        }
-        return;
-    }
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto m = mix.getNextValue();
-        for (int channel = 0; channel < numOutputChannels; ++channel)
-            outputs[channel][i] = outputs[channel][i] * m + inputs[channel][i] * (1.0f - m);
-    }
+                           for (int channel = 0; channel < numOutputChannels; ++channel)
+                           {
+                               FloatVectorOperations::multiply (outputs[channel] + start, m, count);
+                               FloatVectorOperations::addWithMultiply (outputs[channel] + start, inputs[channel] + start, 1.0f - m, count);
+                           }
+                       },
+                       [&] (int start, int count, const float* m)
+                       {
+                           for (int channel = 0; channel < numOutputChannels; ++channel)
+                           {
+                               auto* wet = outputs[channel] + start;
+                               const auto* dry = inputs[channel] + start;
+                               for (int i = 0; i < count; ++i)
+                                   wet[i] = wet[i] * m[i] + dry[i] * (1.0f - m[i]);
+                           }
+                       });
 }
 } // namespace juce

@@ -43,4 +43,19 @@ bool VRXSmoothedTarget::startBlock (int numSamples, int numChannels) noexcept
 
     return true;
 }
+
+void VRXSmoothedTarget::applyAsGain (float* const* channels, int numSamples, int numChannels) noexcept
+{
+    forNextValues (numSamples,
+                   [&] (int start, int count, float gain)
+                   {
+                       for (int channel = 0; channel < numChannels; ++channel)
+                           FloatVectorOperations::multiply (channels[channel] + start, gain, count);
+                   },
+                   [&] (int start, int count, const float* gains)
+                   {
+                       for (int channel = 0; channel < numChannels; ++channel)
+                           FloatVectorOperations::multiply (channels[channel] + start, gains, count);
+                   });
+}
 } // namespace juce

@@ -31,6 +31,37 @@ public:
         Returns whether the block has samples and channels to work on. */
     bool startBlock (int numSamples, int numChannels) noexcept;
 
+    /** Audio thread: takes the next numSamples values in consecutive runs, calling
+        steady (start, count, value) for a run where the value holds still and
+        ramp (start, count, values) with one value per sample where it moves. */
+    template <typename Steady, typename Ramp>
+    void forNextValues (int numSamples, Steady&& steady, Ramp&& ramp) noexcept
+    {
+        constexpr int maxRun = 64;
+
+        for (int start = 0; start < numSamples;)
+        {
+            if (! smoothed.isSmoothing())
+            {
+                steady (start, numSamples - start, smoothed.getTargetValue());
+                return;
+            }
+
+            float values[maxRun];
+            const auto count = jmin (maxRun, numSamples - start);
+            auto local = smoothed; // a copy the compiler can keep in registers
+            for (int i = 0; i < count; ++i)
+                values[i] = local.getNextValue();
+            smoothed = local;
+
+            ramp (start, count, values);
+            start += count;
+        }
+    }
+
+    /** Audio thread: multiplies sample i of every channel by the next value, once per i. */
+    void applyAsGain (float* const* channels, int numSamples, int numChannels) noexcept;
+
 private:
     /** Starts a ramp towards the newest target if it changed. */
     void pullTarget() noexcept;
