@@ -16,6 +16,7 @@
 #define VRX_FRAMEWORK_H_INCLUDED
 
 #include <atomic>
+#include <thread>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_dsp/juce_dsp.h>

@@ -1,16 +1,10 @@
 #include "QuelmoraTarvokVeskAudioProcessorEditor.h"
-#include "TarvokArtwork.h"
 
 namespace
 {
-    // Single images go through the process-wide registry as well: decoding the two full-window
-    // pictures alone takes longer than a reopened window may take to appear.
-    juce::Image loadImage (const char* name, const void* data, int size)
-    {
-        auto* images = juce::VRXImageLoader::getInstance();
-        images->add (name, data, size);
-        return images->getImage (name);
-    }
+    using Images = TarvokArtworkImages;
+
+    juce::VRXImageLoader& registry() { return *juce::VRXImageLoader::getInstance(); }
 
     // A level follower that opens fast and closes slowly.
     float follow (float current, float target, float riseCoefficient, float fallCoefficient)
@@ -57,25 +51,21 @@ void QuelmoraTarvokVeskAudioProcessorEditor::initializeComponents()
     mainContainer.designHeight = designHeight;
     auto& view = mainContainer.viewContainer;
 
-    registerFilmstrips();
+    // The images are decoded for the size the window opens at, before anything shows them.
+    const auto sizeId = readSettings();
+    artworkScale = getArtworkScaleFor (guiSizes.contains (sizeId) ? guiSizes[sizeId].scale : 1.0f);
+    Images::registerAll();
+    registry().decodeInParallel (Images::allNames(), artworkScale);
+    makeLookAndFeels();
 
-    background.setImage (loadImage ("BACKGROUND", TarvokArtwork::background_png, TarvokArtwork::background_pngSize));
     background.addMouseListener (this, false);
     view.addAndMakeVisible (background);
 
-    setUpActionButton (makerLogoButton, loadImage ("MAKER_LOGO", TarvokArtwork::maker_logo_png, TarvokArtwork::maker_logo_pngSize),
-                       loadImage ("MAKER_LOGO_PRESSED", TarvokArtwork::maker_logo_pressed_png, TarvokArtwork::maker_logo_pressed_pngSize),
-                       [] { juce::URL (TARVOK_HOME_URL).launchInDefaultBrowser(); });
-    setUpActionButton (sizeButton, loadImage ("SIZE_BUTTON", TarvokArtwork::size_button_png, TarvokArtwork::size_button_pngSize),
-                       loadImage ("SIZE_BUTTON_PRESSED", TarvokArtwork::size_button_pressed_png, TarvokArtwork::size_button_pressed_pngSize),
-                       [this] { toggleSizeList(); });
+    setUpActionButton (makerLogoButton, [] { juce::URL (TARVOK_HOME_URL).launchInDefaultBrowser(); });
+    setUpActionButton (sizeButton, [this] { toggleSizeList(); });
     view.addChildComponent (guiSizeBox); // never shown: it only anchors the size list
-    setUpActionButton (settingsButton, loadImage ("SETTINGS_BUTTON", TarvokArtwork::settings_button_png, TarvokArtwork::settings_button_pngSize),
-                       loadImage ("SETTINGS_BUTTON_PRESSED", TarvokArtwork::settings_button_pressed_png, TarvokArtwork::settings_button_pressed_pngSize),
-                       [this] { settingsMenu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&settingsButton)); });
-    setUpActionButton (productLogoButton, loadImage ("PRODUCT_LOGO", TarvokArtwork::product_logo_png, TarvokArtwork::product_logo_pngSize),
-                       loadImage ("PRODUCT_LOGO_PRESSED", TarvokArtwork::product_logo_pressed_png, TarvokArtwork::product_logo_pressed_pngSize),
-                       [] { juce::URL (TARVOK_PRODUCT_URL).launchInDefaultBrowser(); });
+    setUpActionButton (settingsButton, [this] { settingsMenu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&settingsButton)); });
+    setUpActionButton (productLogoButton, [] { juce::URL (TARVOK_PRODUCT_URL).launchInDefaultBrowser(); });
     productLogoButton.setTriggeredOnMouseDown (true);
 
     setUpKnobs();
@@ -87,11 +77,9 @@ void QuelmoraTarvokVeskAudioProcessorEditor::initializeComponents()
     view.addAndMakeVisible (helpLabel);
 
     setUpDisplays();
-
-    const auto clipOn = loadImage ("CLIP_LIGHT_ON", TarvokArtwork::clip_light_on_png, TarvokArtwork::clip_light_on_pngSize);
-    const auto clipOff = loadImage ("CLIP_LIGHT_OFF", TarvokArtwork::clip_light_off_png, TarvokArtwork::clip_light_off_pngSize);
-    setUpClipIndicator (inputClipIndicator, clipOn, clipOff);
-    setUpClipIndicator (outputClipIndicator, clipOn, clipOff);
+    setUpClipIndicator (inputClipIndicator);
+    setUpClipIndicator (outputClipIndicator);
+    showArtwork();
 
     attachParameters();
 
@@ -105,7 +93,7 @@ void QuelmoraTarvokVeskAudioProcessorEditor::initializeComponents()
     }
 
     manualFile = findManualFile (brand, tarvokProcessor.getName() + " Manual.pdf");
-    readSettings();
+    applyGuiSize (sizeId);
 }
 
 void QuelmoraTarvokVeskAudioProcessorEditor::addGuiSizes()
@@ -133,20 +121,13 @@ void QuelmoraTarvokVeskAudioProcessorEditor::buildSettingsMenu()
     settingsMenu.addItem (version);
 }
 
-void QuelmoraTarvokVeskAudioProcessorEditor::registerFilmstrips()
+void QuelmoraTarvokVeskAudioProcessorEditor::makeLookAndFeels()
 {
-    auto* images = juce::VRXImageLoader::getInstance();
-    images->add (bigKnobImageName, TarvokArtwork::big_knob_strip_png, TarvokArtwork::big_knob_strip_pngSize);
-    images->add (smallKnobImageName, TarvokArtwork::small_knob_strip_png, TarvokArtwork::small_knob_strip_pngSize);
-    images->add (switchImageName, TarvokArtwork::switch_strip_png, TarvokArtwork::switch_strip_pngSize);
-    images->add (meterImageName, TarvokArtwork::meter_strip_png, TarvokArtwork::meter_strip_pngSize);
-    images->add (lavaImageName, TarvokArtwork::lava_strip_png, TarvokArtwork::lava_strip_pngSize);
-
-    bigKnobLookAndFeel = std::make_unique<juce::VRXLookAndFeel> (bigKnobImageName, 101);
-    smallKnobLookAndFeel = std::make_unique<juce::VRXLookAndFeel> (smallKnobImageName, 101);
-    meterLookAndFeel = std::make_unique<juce::VRXLookAndFeel> (meterImageName, 101);
-    switchLookAndFeel = std::make_unique<juce::VRXLookAndFeel> (switchImageName, 2);
-    lavaLookAndFeel = std::make_unique<juce::VRXLookAndFeel> (lavaImageName, 31);
+    bigKnobLookAndFeel = std::make_unique<juce::VRXLookAndFeel> (bigKnobImageName, 101, artworkScale);
+    smallKnobLookAndFeel = std::make_unique<juce::VRXLookAndFeel> (smallKnobImageName, 101, artworkScale);
+    meterLookAndFeel = std::make_unique<juce::VRXLookAndFeel> (meterImageName, 101, artworkScale);
+    switchLookAndFeel = std::make_unique<juce::VRXLookAndFeel> (switchImageName, 2, artworkScale);
+    lavaLookAndFeel = std::make_unique<juce::VRXLookAndFeel> (lavaImageName, 31, artworkScale);
 
     for (auto* knobLookAndFeel : { bigKnobLookAndFeel.get(), smallKnobLookAndFeel.get() })
     {
@@ -158,16 +139,75 @@ void QuelmoraTarvokVeskAudioProcessorEditor::registerFilmstrips()
     }
 }
 
-void QuelmoraTarvokVeskAudioProcessorEditor::setUpActionButton (juce::VRXImageButton& button,
-                                                                const juce::Image& normal, const juce::Image& other,
-                                                                std::function<void()> action)
+void QuelmoraTarvokVeskAudioProcessorEditor::setUpActionButton (juce::VRXImageButton& button, std::function<void()> action)
 {
-    button.setImages (true, true, true,
-                      normal, 1.0f, juce::Colours::transparentBlack,
-                      other, 1.0f, juce::Colours::transparentBlack,
-                      other, 1.0f, juce::Colours::transparentBlack);
     button.onClick = std::move (action);
     mainContainer.viewContainer.addAndMakeVisible (button);
+}
+
+float QuelmoraTarvokVeskAudioProcessorEditor::getArtworkScaleFor (float windowScale) const
+{
+    return windowScale * getDisplayScale();
+}
+
+void QuelmoraTarvokVeskAudioProcessorEditor::useArtworkScale (float scale)
+{
+    if (juce::approximatelyEqual (scale, artworkScale))
+        return;
+
+    // Another size or display: decode what it needs, then let go of what no window shows.
+    artworkScale = scale;
+    registry().decodeInParallel (Images::allNames(), artworkScale);
+
+    for (auto* filmstrip : { bigKnobLookAndFeel.get(), smallKnobLookAndFeel.get(), meterLookAndFeel.get(),
+                             switchLookAndFeel.get(), lavaLookAndFeel.get() })
+        filmstrip->setImageScale (artworkScale);
+
+    showArtwork();
+    registry().releaseUnusedImages();
+    repaint();
+}
+
+juce::Image QuelmoraTarvokVeskAudioProcessorEditor::artwork (const juce::String& name) const
+{
+    return registry().getImage (name, artworkScale);
+}
+
+void QuelmoraTarvokVeskAudioProcessorEditor::showArtwork()
+{
+    // Stretching to the bounds, which match the image to a pixel at its own scale, draws it 1:1.
+    background.setImage (artwork (Images::background), juce::RectanglePlacement::stretchToFit);
+    glowOverlay.setImage (artwork (Images::glowOverlay), juce::RectanglePlacement::stretchToFit);
+
+    const std::tuple<juce::VRXImageButton&, const juce::String&, const juce::String&> actionButtons[] = {
+        { makerLogoButton, Images::makerLogo, Images::makerLogoPressed },
+        { sizeButton, Images::sizeButton, Images::sizeButtonPressed },
+        { settingsButton, Images::settingsButton, Images::settingsButtonPressed },
+        { productLogoButton, Images::productLogo, Images::productLogoPressed },
+    };
+
+    for (const auto& [button, normalName, otherName] : actionButtons)
+    {
+        const auto normal = artwork (normalName), other = artwork (otherName);
+        button.setImages (true, true, true,
+                          normal, 1.0f, juce::Colours::transparentBlack,
+                          other, 1.0f, juce::Colours::transparentBlack,
+                          other, 1.0f, juce::Colours::transparentBlack);
+    }
+
+    for (auto* button : { &punchBypassButton, &clipBypassButton })
+        setVRXButtonImages (*button, artwork (Images::bypassOff), artwork (Images::bypassOff), artwork (Images::bypassOn));
+
+    // The unlit lamp is drawn stretched over the lit one's larger area, so its copy is picked for that.
+    const auto unlitStretch = (float) registry().getDesignBounds (Images::clipLightOn).getWidth()
+                            / (float) juce::jmax (1, registry().getDesignBounds (Images::clipLightOff).getWidth());
+
+    for (auto* indicator : { &inputClipIndicator, &outputClipIndicator })
+    {
+        indicator->onImage = artwork (Images::clipLightOn);
+        indicator->offImage = registry().getImage (Images::clipLightOff, artworkScale * unlitStretch);
+        indicator->showCurrentImage();
+    }
 }
 
 void QuelmoraTarvokVeskAudioProcessorEditor::setUpKnobs()
@@ -200,8 +240,8 @@ void QuelmoraTarvokVeskAudioProcessorEditor::setUpKnobs()
 
 void QuelmoraTarvokVeskAudioProcessorEditor::setUpBypassButtons()
 {
-    auto off = loadImage ("BYPASS_OFF", TarvokArtwork::bypass_off_png, TarvokArtwork::bypass_off_pngSize);
-    auto on = loadImage ("BYPASS_ON", TarvokArtwork::bypass_on_png, TarvokArtwork::bypass_on_pngSize);
+    auto off = artwork (Images::bypassOff);
+    auto on = artwork (Images::bypassOn);
 
     for (auto* button : { &punchBypassButton, &clipBypassButton })
     {
@@ -224,7 +264,6 @@ void QuelmoraTarvokVeskAudioProcessorEditor::setUpDisplays()
     lavaAnimation->setInterceptsMouseClicks (false, false);
     view.addAndMakeVisible (*lavaAnimation);
 
-    glowOverlay.setImage (loadImage ("GLOW_OVERLAY", TarvokArtwork::glow_overlay_png, TarvokArtwork::glow_overlay_pngSize));
     glowOverlay.setInterceptsMouseClicks (false, false);
     glowOverlay.setAlpha (glowLevel); // dark until the output brings it up
     view.addAndMakeVisible (glowOverlay);
@@ -242,12 +281,8 @@ void QuelmoraTarvokVeskAudioProcessorEditor::setUpDisplays()
     }
 }
 
-void QuelmoraTarvokVeskAudioProcessorEditor::setUpClipIndicator (VRX::ClippingIndicatorComponent& indicator,
-                                                                 const juce::Image& on, const juce::Image& off)
+void QuelmoraTarvokVeskAudioProcessorEditor::setUpClipIndicator (VRX::ClippingIndicatorComponent& indicator)
 {
-    indicator.onImage = on;
-    indicator.offImage = off;
-    indicator.showCurrentImage();
     indicator.addMouseListener (this, false);
     mainContainer.viewContainer.addAndMakeVisible (indicator);
 }
@@ -268,7 +303,7 @@ void QuelmoraTarvokVeskAudioProcessorEditor::attachParameters()
     clipModeAttachment = std::make_unique<SliderAttachment> (state, ids::clipMode, clipModeSwitch);
 }
 
-void QuelmoraTarvokVeskAudioProcessorEditor::readSettings()
+int QuelmoraTarvokVeskAudioProcessorEditor::readSettings()
 {
     using ReadResult = juce::VRXSettingsFile::ReadResult;
 
@@ -278,16 +313,13 @@ void QuelmoraTarvokVeskAudioProcessorEditor::readSettings()
         case ReadResult::unreadable:
             // A damaged file counts as missing: with no size applied the window would stay
             // black. Closing replaces the file with a valid one.
-            applyGuiSize (2);
-            break;
+            return 2;
 
         case ReadResult::loaded:
-        {
-            const auto size = settings.getOrCreateChildWithName ("gui", nullptr).getProperty ("size", 0);
-            applyGuiSize ((int) (double) size);
             break;
-        }
     }
+
+    return (int) (double) settings.getOrCreateChildWithName ("gui", nullptr).getProperty ("size", 0);
 }
 
 void QuelmoraTarvokVeskAudioProcessorEditor::applyGuiSize (int id)
@@ -333,25 +365,29 @@ void QuelmoraTarvokVeskAudioProcessorEditor::resized()
     if (uiScale <= 0.0f)
         return;
 
+    useArtworkScale (getArtworkScaleFor (uiScale));
+
     background.setBounds (0, 0, designWidth, designHeight);
     background.setTransform (juce::AffineTransform::scale (uiScale));
 
-    auto placeAtImageSize = [this] (juce::Component& component, int x, int y, const juce::Image& image)
+    // Sizes are those of the full-resolution images, whichever copy is shown.
+    auto placeAtImageSize = [this] (juce::Component& component, int x, int y, const juce::String& imageName)
     {
-        component.setBounds (scaled (x, y, image.getWidth(), image.getHeight()));
+        const auto size = registry().getDesignBounds (imageName);
+        component.setBounds (scaled (x, y, size.getWidth(), size.getHeight()));
     };
 
-    placeAtImageSize (sizeButton, 57, 44, sizeButton.getNormalImage());
+    placeAtImageSize (sizeButton, 57, 44, Images::sizeButton);
     guiSizeBox.setBounds (scaled (57, 37, 200, 64));
-    placeAtImageSize (settingsButton, 120, 44, settingsButton.getNormalImage());
-    placeAtImageSize (makerLogoButton, 176, 44, makerLogoButton.getNormalImage());
-    placeAtImageSize (productLogoButton, 1587, 55, productLogoButton.getNormalImage());
+    placeAtImageSize (settingsButton, 120, 44, Images::settingsButton);
+    placeAtImageSize (makerLogoButton, 176, 44, Images::makerLogo);
+    placeAtImageSize (productLogoButton, 1587, 55, Images::productLogo);
 
     const auto clipIndicatorInset = (int) (60.0f * uiScale);
 
     for (auto [indicator, x] : { std::pair { &inputClipIndicator, -37 }, std::pair { &outputClipIndicator, 1629 } })
     {
-        placeAtImageSize (*indicator, x, 139, indicator->onImage);
+        placeAtImageSize (*indicator, x, 139, Images::clipLightOn);
         indicator->useInsetHitArea = true;
         indicator->hitInsetX = indicator->hitInsetY = clipIndicatorInset;
     }
@@ -365,12 +401,12 @@ void QuelmoraTarvokVeskAudioProcessorEditor::resized()
     for (auto* bigKnob : { &punchKnob, &clipKnob })
         bigKnob->setMouseDragSensitivity ((int) ((float) bigKnobLookAndFeel->frameWidth * uiScale));
 
-    punchBypassButton.setBounds (scaled (256, 363, punchBypassButton.normalWidth, punchBypassButton.normalHeight));
-    clipBypassButton.setBounds (scaled (1387, 363, clipBypassButton.normalWidth, clipBypassButton.normalHeight));
+    placeAtImageSize (punchBypassButton, 256, 363, Images::bypassOff);
+    placeAtImageSize (clipBypassButton, 1387, 363, Images::bypassOff);
     clipModeSwitch.setBounds (scaled (1410, 753, switchLookAndFeel->frameWidth, switchLookAndFeel->frameHeight));
 
     lavaAnimation->setBounds (scaled (558, 278, lavaLookAndFeel->frameWidth, lavaLookAndFeel->frameHeight));
-    placeAtImageSize (glowOverlay, 0, 0, glowOverlay.getImage());
+    placeAtImageSize (glowOverlay, 0, 0, Images::glowOverlay);
     inputMeter->setBounds (scaled (-10, 235, meterLookAndFeel->frameWidth, meterLookAndFeel->frameHeight));
     outputMeter->setBounds (scaled (1656, 235, meterLookAndFeel->frameWidth, meterLookAndFeel->frameHeight));
 
@@ -432,6 +468,10 @@ void QuelmoraTarvokVeskAudioProcessorEditor::leaveSoftwareOpenGL()
 void QuelmoraTarvokVeskAudioProcessorEditor::updateEditor()
 {
     leaveSoftwareOpenGL();
+
+    // The host or the window's move to another screen may have changed the display's scale.
+    if (uiScale > 0.0f)
+        useArtworkScale (getArtworkScaleFor (uiScale));
 
     // The base's whole-window repaint is left out on purpose: every part that changes repaints
     // itself, and redrawing the full window 30 times a second costs several times more

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../processor/QuelmoraTarvokVeskAudioProcessor.h"
+#include "TarvokArtworkImages.h"
 
 /**
     The product's window: a 1786 x 1225 picture with five filmstrip knobs, the clip mode
@@ -29,11 +30,11 @@ public:
     /** Where every editor of this product keeps its window size. */
     static juce::File getSettingsFile();
 
-    const std::string bigKnobImageName { "BIG_KNOB_RES" };
-    const std::string smallKnobImageName { "SMALL_KNOB_RES" };
-    const std::string switchImageName { "SWITCH_FILMSTRIP" };
-    const std::string meterImageName { "METER_FILMSTRIP" };
-    const std::string lavaImageName { "LAVA_ANIMATION_FILMSTRIP" };
+    const std::string bigKnobImageName { TarvokArtworkImages::bigKnob.toStdString() };
+    const std::string smallKnobImageName { TarvokArtworkImages::smallKnob.toStdString() };
+    const std::string switchImageName { TarvokArtworkImages::modeSwitch.toStdString() };
+    const std::string meterImageName { TarvokArtworkImages::meter.toStdString() };
+    const std::string lavaImageName { TarvokArtworkImages::lava.toStdString() };
 
     juce::OpenGLContext openGLContext;
     QuelmoraTarvokVeskAudioProcessor& tarvokProcessor;
@@ -68,21 +69,30 @@ private:
 
     std::atomic<bool> leavingOpenGL { false };
 
+    /** The scale of the design the images are decoded for: window scale times display scale. */
+    float artworkScale = 0.0f;
+
+    float getArtworkScaleFor (float windowScale) const;
+    void useArtworkScale (float scale);
+    juce::Image artwork (const juce::String& name) const;
+    void showArtwork();
+
     /** The help line's text for a hovered control; empty for components without help. */
     juce::String getHelpText (const juce::Component* component) const;
 
     void initializeComponents();
     void addGuiSizes();
     void buildSettingsMenu();
-    void registerFilmstrips();
-    void setUpActionButton (juce::VRXImageButton& button, const juce::Image& normal, const juce::Image& other,
-                            std::function<void()> action);
+    void makeLookAndFeels();
+    void setUpActionButton (juce::VRXImageButton& button, std::function<void()> action);
     void setUpKnobs();
     void setUpBypassButtons();
     void setUpDisplays();
-    void setUpClipIndicator (VRX::ClippingIndicatorComponent& indicator, const juce::Image& on, const juce::Image& off);
+    void setUpClipIndicator (VRX::ClippingIndicatorComponent& indicator);
     void attachParameters();
-    void readSettings();
+
+    /** Reads the settings file into settings; gives the id of the size to open at. */
+    int readSettings();
     void applyGuiSize (int id);
     void toggleSizeList();
 

@@ -64,14 +64,21 @@ bool TarvokArtworkSet::writePng (const juce::Image& image, const juce::File& fil
     return png.writeImageToStream (image, out);
 }
 
-bool TarvokArtworkSet::writeAll (const juce::File& directory) const
+bool TarvokArtworkSet::writeAll (const juce::File& directory, const juce::StringArray& scales) const
 {
     if (! directory.createDirectory())
         return false;
 
     for (const auto& entry : entries)
+    {
         if (! writePng (entry.image, directory.getChildFile (entry.name + ".png")))
             return false;
+
+        for (const auto& scale : scales)
+            if (! writePng (TarvokImageScaler::reduceStrip (entry.image, entry.numFrames, scale.getFloatValue()),
+                            directory.getChildFile (entry.name + "-" + scale + ".png")))
+                return false;
+    }
 
     return writePng (createContactSheet(), directory.getChildFile ("contact-sheet.png"))
         && writePng (createPreview (0.36f), directory.getChildFile ("preview-0.36.png"))

@@ -1,13 +1,24 @@
 namespace juce
 {
-VRXLookAndFeel::VRXLookAndFeel (const String& imageName, int32 numberOfFrames)
+VRXLookAndFeel::VRXLookAndFeel (const String& imageName, int32 numberOfFrames, float imageScale)
     : numFrames (numberOfFrames),
-      stripImage (VRXImageLoader::getInstance()->getImage (imageName)),
-      stripImageHiRes (VRXImageLoader::getInstance()->getImage (imageName)),
-      frameWidth (stripImage.getWidth()),
-      frameHeight (numberOfFrames > 0 ? stripImage.getHeight() / numberOfFrames : 0)
+      stripName (imageName)
 {
+    const auto designBounds = VRXImageLoader::getInstance()->getDesignBounds (stripName);
+    frameWidth = designBounds.getWidth();
+    frameHeight = numberOfFrames > 0 ? designBounds.getHeight() / numberOfFrames : 0;
+
+    setImageScale (imageScale);
     setColour (TooltipWindow::textColourId, Colours::white);
+}
+
+void VRXLookAndFeel::setImageScale (float scale)
+{
+    auto& images = *VRXImageLoader::getInstance();
+    stripImage = images.getImage (stripName, scale);
+
+    // The full-resolution strip serves denser displays; it is decoded only where it is drawn.
+    stripImageHiRes = images.getImageScale (stripName, scale) >= 1.0f ? stripImage : Image();
 }
 
 bool VRXLookAndFeel::hasFrames() const
@@ -27,8 +38,21 @@ int VRXLookAndFeel::getFrameIndex (double proportion) const
 
 void VRXLookAndFeel::drawFrame (Graphics& g, int frameIndex, Rectangle<int> area) const
 {
-    const auto highResolution = g.getInternalContext().getPhysicalPixelScaleFactor() > 1.0f;
-    const auto frame = VRXImageLoader::getInstance()->getFrame (*this, frameIndex, highResolution);
+    const auto physicalScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto frame = VRXImageLoader::getInstance()->getFrame (*this, frameIndex, physicalScale > 1.0f);
+
+    // A frame made for the scale the area is shown at goes on pixel for pixel at the nearest
+    // whole pixel (rounding may make it a pixel larger or smaller than the area); any other
+    // frame is resampled to fill the area.
+    if (std::abs ((float) frame.getWidth() - (float) area.getWidth() * physicalScale) <= 1.0f
+        && std::abs ((float) frame.getHeight() - (float) area.getHeight() * physicalScale) <= 1.0f)
+    {
+        Graphics::ScopedSaveState state (g);
+        g.setImageResamplingQuality (Graphics::lowResamplingQuality);
+        g.drawImageTransformed (frame, AffineTransform::scale (1.0f / physicalScale).translated (area.getPosition().toFloat()));
+        return;
+    }
+
     g.drawImage (frame, area.toFloat());
 }
 
