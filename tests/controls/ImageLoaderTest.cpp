@@ -2,6 +2,8 @@
 
 #include "FilmstripImages.h"
 
+#include <thread>
+
 using namespace juce;
 
 namespace
@@ -74,4 +76,91 @@ TEST (VRXImageLoader, FrameOfAHorizontalStripIsTakenSideBySide)
     EXPECT_EQ (frame.getBounds(), Rectangle<int> (10, 10));
     EXPECT_EQ (frame.getPixelAt (0, 0), Colours::red);
     EXPECT_EQ (frame.getPixelAt (9, 9), Colours::red);
+}
+
+TEST (VRXImageLoader, ACopyIsPickedForTheScaleItWasMadeFor)
+{
+    // Full resolution 40 pixels wide, reduced copies for 0.5 (20) and 0.25 (10).
+    FilmstripImages::registerStrip ("LOADER_SCALED", FilmstripImages::makeStrip (1, 40, 40));
+    FilmstripImages::registerScaledStrip ("LOADER_SCALED", 0.5f, FilmstripImages::makeStrip (1, 20, 20));
+    FilmstripImages::registerScaledStrip ("LOADER_SCALED", 0.25f, FilmstripImages::makeStrip (1, 10, 10));
+
+    const std::tuple<float, int, float> cases[] = {
+        { 0.1f, 10, 0.25f }, { 0.25f, 10, 0.25f }, { 0.3f, 20, 0.5f }, { 0.5f, 20, 0.5f },
+        { 0.84f, 40, 1.0f }, { 1.0f, 40, 1.0f }, { 2.0f, 40, 1.0f },
+    };
+
+    for (const auto& [scale, width, madeFor] : cases)
+    {
+        EXPECT_EQ (loader().getImage ("LOADER_SCALED", scale).getWidth(), width) << scale;
+        EXPECT_FLOAT_EQ (loader().getImageScale ("LOADER_SCALED", scale), madeFor) << scale;
+    }
+
+    EXPECT_EQ (loader().getImage ("LOADER_SCALED").getWidth(), 40);
+    EXPECT_EQ (loader().getDesignBounds ("LOADER_SCALED"), Rectangle<int> (40, 40));
+
+    // The look-and-feel keeps design frame sizes and draws from the copy.
+    const VRXLookAndFeel reduced ("LOADER_SCALED", 1, 0.5f);
+    EXPECT_EQ (reduced.frameWidth, 40);
+    EXPECT_EQ (reduced.stripImage.getWidth(), 20);
+    EXPECT_TRUE (reduced.stripImageHiRes.isNull());
+}
+
+TEST (VRXImageLoader, RegisteringAgainAddsNoEntries)
+{
+    FilmstripImages::registerStrip ("LOADER_AGAIN", FilmstripImages::makeStrip (1, 4, 4));
+    FilmstripImages::registerScaledStrip ("LOADER_AGAIN", 0.5f, FilmstripImages::makeStrip (1, 2, 2));
+    const auto entries = loader().getNumEntries();
+
+    FilmstripImages::registerStrip ("LOADER_AGAIN", FilmstripImages::makeStrip (1, 4, 4));
+    FilmstripImages::registerScaledStrip ("LOADER_AGAIN", 0.5f, FilmstripImages::makeStrip (1, 2, 2));
+
+    EXPECT_EQ (loader().getNumEntries(), entries);
+}
+
+TEST (VRXImageLoader, ThreadsAskingAtOnceShareOneDecodedImageEach)
+{
+    StringArray names;
+
+    for (int i = 0; i < 6; ++i)
+    {
+        names.add ("LOADER_THREADS_" + String (i));
+        FilmstripImages::registerStrip (names[i], FilmstripImages::makeStrip (4, 64 + i, 64));
+    }
+
+    std::vector<std::vector<Image>> seen (4);
+    std::vector<std::thread> threads;
+
+    for (auto& images : seen)
+        threads.emplace_back ([&names, &images] { for (const auto& name : names) images.push_back (loader().getImage (name)); });
+
+    loader().decodeInParallel (names, 1.0f);
+
+    for (auto& thread : threads)
+        thread.join();
+
+    for (int i = 0; i < names.size(); ++i)
+    {
+        const auto decoded = loader().getImage (names[i]);
+        EXPECT_EQ (decoded.getWidth(), 64 + i);
+
+        for (const auto& images : seen)
+            EXPECT_EQ (images[(size_t) i].getPixelData(), decoded.getPixelData()) << names[i];
+    }
+}
+
+TEST (VRXImageLoader, UnusedPixelsAreReleasedAndDecodedAgainWhenAskedFor)
+{
+    FilmstripImages::registerStrip ("LOADER_RELEASE", FilmstripImages::makeStrip (2, 8, 8));
+    auto held = loader().getImage ("LOADER_RELEASE");
+    const auto* pixels = held.getPixelData();
+
+    loader().releaseUnusedImages();
+    EXPECT_EQ (loader().getImage ("LOADER_RELEASE").getPixelData(), pixels);
+
+    held = {};
+    loader().releaseUnusedImages();
+    const auto again = loader().getImage ("LOADER_RELEASE");
+    EXPECT_TRUE (again.isValid());
+    EXPECT_EQ (again.getPixelAt (1, 9), FilmstripImages::frameColour (1, 40));
 }

@@ -65,3 +65,22 @@ TEST_F (EditorLifecycle, OpeningAndClosingFiftyTimesWhileAudioRunsLeavesNothingB
     EXPECT_LT (residentKilobytes() - residentAfterWarmUp, 20 * 1024);
    #endif
 }
+
+TEST_F (EditorLifecycle, ReopeningRegistersNothingAgainAndEverySizeHasImagesMadeForIt)
+{
+    openEditor (false);
+    closeEditor();
+    auto& images = *juce::VRXImageLoader::getInstance();
+    const auto entries = images.getNumEntries();
+
+    auto& e = openEditor (false);
+    EXPECT_EQ (images.getNumEntries(), entries);
+
+    for (int id = 1; id <= 3; ++id)
+    {
+        const auto scale = e.guiSizes[id].scale;
+
+        for (const auto& name : TarvokArtworkImages::allNames())
+            EXPECT_FLOAT_EQ (images.getImageScale (name, scale), scale) << name << " at " << scale;
+    }
+}
