@@ -156,8 +156,9 @@ void QuelmoraTarvokVeskAudioProcessorEditor::useArtworkScale (float scale)
         return;
 
     // Another size or display: decode what it needs, then let go of what no window shows.
+    // One after another on this thread: pixels allocated on short-lived helper threads stay
+    // in their malloc arenas when freed, and each size change would leave more memory resident.
     artworkScale = scale;
-    registry().decodeInParallel (Images::allNames(), artworkScale);
 
     for (auto* filmstrip : { bigKnobLookAndFeel.get(), smallKnobLookAndFeel.get(), meterLookAndFeel.get(),
                              switchLookAndFeel.get(), lavaLookAndFeel.get() })

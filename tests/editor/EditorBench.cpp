@@ -144,7 +144,7 @@ Figures measure (const juce::File& bench, const juce::File& standalone, const Co
         const auto values = juce::StringArray::fromTokens (child.readAllProcessOutput().trim().fromLastOccurrenceOf ("\n", false, false), " ", {});
 
         if (values.size() == 4)
-            figures = { juce::String (values[0].getDoubleValue(), 0), values[1], juce::String (values[3].getDoubleValue(), 2), "-" };
+            figures = { juce::String (juce::roundToInt (values[0].getDoubleValue())), values[1], juce::String (values[3].getDoubleValue(), 2), "-" };
     }
 
     // The stand-alone's own display decides its scale; it is measured on this one only.
