@@ -150,10 +150,10 @@ float QuelmoraTarvokVeskAudioProcessorEditor::getArtworkScaleFor (float windowSc
     return windowScale * getDisplayScale();
 }
 
-void QuelmoraTarvokVeskAudioProcessorEditor::useArtworkScale (float scale)
+bool QuelmoraTarvokVeskAudioProcessorEditor::useArtworkScale (float scale)
 {
     if (juce::approximatelyEqual (scale, artworkScale))
-        return;
+        return false;
 
     // Another size or display: decode what it needs, then let go of what no window shows.
     // One after another on this thread: pixels allocated on short-lived helper threads stay
@@ -167,6 +167,7 @@ void QuelmoraTarvokVeskAudioProcessorEditor::useArtworkScale (float scale)
     showArtwork();
     registry().releaseUnusedImages();
     repaint();
+    return true;
 }
 
 juce::Image QuelmoraTarvokVeskAudioProcessorEditor::artwork (const juce::String& name) const
@@ -471,8 +472,9 @@ void QuelmoraTarvokVeskAudioProcessorEditor::updateEditor()
     leaveSoftwareOpenGL();
 
     // The host or the window's move to another screen may have changed the display's scale.
-    if (uiScale > 0.0f)
-        useArtworkScale (getArtworkScaleFor (uiScale));
+    // Buttons take the size of new images: the layout puts them back.
+    if (uiScale > 0.0f && useArtworkScale (getArtworkScaleFor (uiScale)))
+        resized();
 
     // The base's whole-window repaint is left out on purpose: every part that changes repaints
     // itself, and redrawing the full window 30 times a second costs several times more

@@ -73,7 +73,8 @@ private:
     float artworkScale = 0.0f;
 
     float getArtworkScaleFor (float windowScale) const;
-    void useArtworkScale (float scale);
+    /** Decodes and shows the images for this scale; false when they are shown already. */
+    bool useArtworkScale (float scale);
     juce::Image artwork (const juce::String& name) const;
     void showArtwork();
 
