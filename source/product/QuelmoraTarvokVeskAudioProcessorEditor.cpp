@@ -342,18 +342,18 @@ void QuelmoraTarvokVeskAudioProcessorEditor::toggleSizeList()
     guiSizeBox.repaint();
 }
 
-juce::Rectangle<int> QuelmoraTarvokVeskAudioProcessorEditor::scaled (int x, int y, int width, int height) const
+juce::Rectangle<int> QuelmoraTarvokVeskAudioProcessorEditor::scaled (juce::Rectangle<int> designArea) const
 {
-    return { juce::roundToInt ((float) x * uiScale), juce::roundToInt ((float) y * uiScale),
-             juce::roundToInt ((float) width * uiScale), juce::roundToInt ((float) height * uiScale) };
+    return { juce::roundToInt ((float) designArea.getX() * uiScale), juce::roundToInt ((float) designArea.getY() * uiScale),
+             juce::roundToInt ((float) designArea.getWidth() * uiScale), juce::roundToInt ((float) designArea.getHeight() * uiScale) };
 }
 
 void QuelmoraTarvokVeskAudioProcessorEditor::layOutKnob (juce::VRXSlider& knob, const juce::VRXLookAndFeel& filmstrip,
-                                                         int x, int y, float hitInset, float popupInsetY)
+                                                         juce::Point<int> topLeft, float hitInset, float popupInsetY)
 {
     // Knobs are laid out at design size and scaled as a whole, so their filmstrip frames are
     // drawn in one scaled step and their hit areas stay in design pixels.
-    knob.setBounds (x, y, filmstrip.frameWidth, filmstrip.frameHeight);
+    knob.setBounds (topLeft.x, topLeft.y, filmstrip.frameWidth, filmstrip.frameHeight);
     knob.setTransform (juce::AffineTransform::scale (uiScale));
     knob.useInsetHitArea = true;
     knob.hitInsetX = knob.hitInsetY = (int) (hitInset * uiScale);
@@ -367,52 +367,58 @@ void QuelmoraTarvokVeskAudioProcessorEditor::resized()
     if (uiScale <= 0.0f)
         return;
 
+    namespace layout = TarvokArtLayout;
     useArtworkScale (getArtworkScaleFor (uiScale));
 
     background.setBounds (0, 0, designWidth, designHeight);
     background.setTransform (juce::AffineTransform::scale (uiScale));
 
     // Sizes are those of the full-resolution images, whichever copy is shown.
-    auto placeAtImageSize = [this] (juce::Component& component, int x, int y, const juce::String& imageName)
+    auto placeAtImageSize = [this] (juce::Component& component, juce::Point<int> topLeft, const juce::String& imageName)
     {
-        const auto size = registry().getDesignBounds (imageName);
-        component.setBounds (scaled (x, y, size.getWidth(), size.getHeight()));
+        component.setBounds (scaled (registry().getDesignBounds (imageName).withPosition (topLeft)));
     };
 
-    placeAtImageSize (sizeButton, 57, 44, Images::sizeButton);
-    guiSizeBox.setBounds (scaled (57, 37, 200, 64));
-    placeAtImageSize (settingsButton, 120, 44, Images::settingsButton);
-    placeAtImageSize (makerLogoButton, 176, 44, Images::makerLogo);
-    placeAtImageSize (productLogoButton, 1587, 55, Images::productLogo);
+    auto placeFrame = [this] (juce::Component& component, juce::Point<int> topLeft, const juce::VRXLookAndFeel& filmstrip)
+    {
+        component.setBounds (scaled ({ topLeft.x, topLeft.y, filmstrip.frameWidth, filmstrip.frameHeight }));
+    };
+
+    placeAtImageSize (sizeButton, layout::sizeButton, Images::sizeButton);
+    guiSizeBox.setBounds (scaled (layout::sizeList));
+    placeAtImageSize (settingsButton, layout::settingsButton, Images::settingsButton);
+    placeAtImageSize (makerLogoButton, layout::makerLogo, Images::makerLogo);
+    placeAtImageSize (productLogoButton, layout::productLogo, Images::productLogo);
 
     const auto clipIndicatorInset = (int) (60.0f * uiScale);
 
-    for (auto [indicator, x] : { std::pair { &inputClipIndicator, -37 }, std::pair { &outputClipIndicator, 1629 } })
+    for (auto [indicator, topLeft] : { std::pair { &inputClipIndicator, layout::inputClipLight },
+                                       std::pair { &outputClipIndicator, layout::outputClipLight } })
     {
-        placeAtImageSize (*indicator, x, 139, Images::clipLightOn);
+        placeAtImageSize (*indicator, topLeft, Images::clipLightOn);
         indicator->useInsetHitArea = true;
         indicator->hitInsetX = indicator->hitInsetY = clipIndicatorInset;
     }
 
-    layOutKnob (punchKnob, *bigKnobLookAndFeel, 100, 341, 220.0f, 20.0f);
-    layOutKnob (clipKnob, *bigKnobLookAndFeel, 1210, 341, 220.0f, 20.0f);
-    layOutKnob (inputKnob, *smallKnobLookAndFeel, 579, 928, 80.0f, 40.0f);
-    layOutKnob (outputKnob, *smallKnobLookAndFeel, 783, 928, 80.0f, 40.0f);
-    layOutKnob (mixKnob, *smallKnobLookAndFeel, 986, 928, 80.0f, 40.0f);
+    layOutKnob (punchKnob, *bigKnobLookAndFeel, layout::punchKnob, 220.0f, 20.0f);
+    layOutKnob (clipKnob, *bigKnobLookAndFeel, layout::clipKnob, 220.0f, 20.0f);
+    layOutKnob (inputKnob, *smallKnobLookAndFeel, layout::inputKnob, 80.0f, 40.0f);
+    layOutKnob (outputKnob, *smallKnobLookAndFeel, layout::outputKnob, 80.0f, 40.0f);
+    layOutKnob (mixKnob, *smallKnobLookAndFeel, layout::mixKnob, 80.0f, 40.0f);
 
     for (auto* bigKnob : { &punchKnob, &clipKnob })
         bigKnob->setMouseDragSensitivity ((int) ((float) bigKnobLookAndFeel->frameWidth * uiScale));
 
-    placeAtImageSize (punchBypassButton, 256, 363, Images::bypassOff);
-    placeAtImageSize (clipBypassButton, 1387, 363, Images::bypassOff);
-    clipModeSwitch.setBounds (scaled (1410, 753, switchLookAndFeel->frameWidth, switchLookAndFeel->frameHeight));
+    placeAtImageSize (punchBypassButton, layout::punchBypass, Images::bypassOff);
+    placeAtImageSize (clipBypassButton, layout::clipBypass, Images::bypassOff);
+    placeFrame (clipModeSwitch, layout::clipModeSwitch, *switchLookAndFeel);
 
-    lavaAnimation->setBounds (scaled (558, 278, lavaLookAndFeel->frameWidth, lavaLookAndFeel->frameHeight));
-    placeAtImageSize (glowOverlay, 0, 0, Images::glowOverlay);
-    inputMeter->setBounds (scaled (-10, 235, meterLookAndFeel->frameWidth, meterLookAndFeel->frameHeight));
-    outputMeter->setBounds (scaled (1656, 235, meterLookAndFeel->frameWidth, meterLookAndFeel->frameHeight));
+    placeFrame (*lavaAnimation, layout::lava, *lavaLookAndFeel);
+    placeAtImageSize (glowOverlay, {}, Images::glowOverlay);
+    placeFrame (*inputMeter, layout::inputMeter, *meterLookAndFeel);
+    placeFrame (*outputMeter, layout::outputMeter, *meterLookAndFeel);
 
-    helpLabel.setBounds (scaled (0, 1178, designWidth, 40));
+    helpLabel.setBounds (scaled (layout::helpLine));
     helpLabel.setFont (juce::Font (juce::jlimit (0.1f, 10000.0f, 36.0f * uiScale)));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../processor/QuelmoraTarvokVeskAudioProcessor.h"
+#include "TarvokArtLayout.h"
 #include "TarvokArtworkImages.h"
 
 /**
@@ -14,8 +15,8 @@ class QuelmoraTarvokVeskAudioProcessorEditor : public juce::VRXAudioProcessorEdi
                                                private juce::OpenGLRenderer
 {
 public:
-    static constexpr int designWidth = 1786;
-    static constexpr int designHeight = 1225;
+    static constexpr int designWidth = TarvokArtLayout::windowWidth;
+    static constexpr int designHeight = TarvokArtLayout::windowHeight;
 
     QuelmoraTarvokVeskAudioProcessorEditor (QuelmoraTarvokVeskAudioProcessor& processor,
                                             juce::AudioProcessorValueTreeState& state);
@@ -97,8 +98,8 @@ private:
     void applyGuiSize (int id);
     void toggleSizeList();
 
-    void layOutKnob (juce::VRXSlider& knob, const juce::VRXLookAndFeel& filmstrip, int x, int y, float hitInset, float popupInsetY);
-    juce::Rectangle<int> scaled (int x, int y, int width, int height) const;
+    void layOutKnob (juce::VRXSlider& knob, const juce::VRXLookAndFeel& filmstrip, juce::Point<int> topLeft, float hitInset, float popupInsetY);
+    juce::Rectangle<int> scaled (juce::Rectangle<int> designArea) const;
     void updateLava (float outputLevel);
     void updateGlow (float outputLevel);
 

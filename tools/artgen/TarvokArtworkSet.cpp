@@ -2,7 +2,7 @@
 
 #include "TarvokArtColours.h"
 #include "TarvokArtFonts.h"
-#include "TarvokArtLayout.h"
+#include "../../source/product/TarvokArtLayout.h"
 #include "TarvokButtonPainter.h"
 #include "TarvokFilmstrip.h"
 #include "TarvokImageScaler.h"
@@ -100,7 +100,7 @@ juce::Image TarvokArtworkSet::frameOf (const juce::String& name, float value) co
 {
     for (const auto& entry : entries)
         if (entry.name == name)
-            return TarvokFilmstrip::frame (entry.image, entry.numFrames, TarvokFilmstrip::frameForValue (entry.numFrames, value));
+            return juce::VRXFilmstripFrames::frameOf (entry.image, entry.numFrames, juce::VRXFilmstripFrames::indexFor (entry.numFrames, value));
 
     jassertfalse;
     return {};
@@ -188,7 +188,7 @@ juce::Image TarvokArtworkSet::createContactSheet() const
         for (int s = 0; s < shown; ++s)
         {
             auto frameIndex = shown == 1 ? 0 : s * (entry.numFrames - 1) / (shown - 1);
-            auto frame = TarvokFilmstrip::frame (entry.image, entry.numFrames, frameIndex);
+            auto frame = juce::VRXFilmstripFrames::frameOf (entry.image, entry.numFrames, frameIndex);
             auto slot = juce::Rectangle<int> (pictureArea.getX() + s * slotWidth, pictureArea.getY(), slotWidth, pictureArea.getHeight()).reduced (4);
             auto fit = juce::RectanglePlacement (juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize)
                            .appliedTo (frame.getBounds(), slot);

@@ -109,7 +109,7 @@ juce::Image TarvokImageScaler::reduceStrip (const juce::Image& strip, int numFra
     juce::Graphics g (result);
 
     for (int i = 0; i < numFrames; ++i)
-        g.drawImageAt (reduce (TarvokFilmstrip::frame (strip, numFrames, i), frameWidth, frameHeight), 0, i * frameHeight);
+        g.drawImageAt (reduce (juce::VRXFilmstripFrames::frameOf (strip, numFrames, i), frameWidth, frameHeight), 0, i * frameHeight);
 
     return result;
 }

@@ -182,12 +182,6 @@ Image VRXImageLoader::getFrame (const VRXLookAndFeel& filmstrip, int frameIndex,
 {
     const auto& strip = highResolution && filmstrip.stripImageHiRes.isValid() ? filmstrip.stripImageHiRes : filmstrip.stripImage;
 
-    // Frame sizes in the strip's own pixels: a reduced strip has the same layout, smaller.
-    const auto numFrames = jmax (1, filmstrip.numFrames);
-    const auto width = filmstrip.horizontal ? strip.getWidth() / numFrames : strip.getWidth();
-    const auto height = filmstrip.horizontal ? strip.getHeight() : strip.getHeight() / numFrames;
-    const auto origin = filmstrip.horizontal ? Point<int> (frameIndex * width, 0) : Point<int> (0, frameIndex * height);
-
-    return strip.getClippedImage ({ origin.x, origin.y, width, height });
+    return VRXFilmstripFrames::frameOf (strip, filmstrip.numFrames, frameIndex, filmstrip.horizontal);
 }
 } // namespace juce

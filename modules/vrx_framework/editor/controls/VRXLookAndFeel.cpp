@@ -5,8 +5,9 @@ VRXLookAndFeel::VRXLookAndFeel (const String& imageName, int32 numberOfFrames, f
       stripName (imageName)
 {
     const auto designBounds = VRXImageLoader::getInstance()->getDesignBounds (stripName);
-    frameWidth = designBounds.getWidth();
-    frameHeight = numberOfFrames > 0 ? designBounds.getHeight() / numberOfFrames : 0;
+    const auto designFrame = numberOfFrames > 0 ? VRXFilmstripFrames::boundsOf (designBounds, numberOfFrames, 0) : Rectangle<int>();
+    frameWidth = designFrame.getWidth();
+    frameHeight = designFrame.getHeight();
 
     setImageScale (imageScale);
     setColour (TooltipWindow::textColourId, Colours::white);
@@ -28,12 +29,8 @@ bool VRXLookAndFeel::hasFrames() const
 
 int VRXLookAndFeel::getFrameIndex (double proportion) const
 {
-    auto index = (int) ((numFrames - 1) * proportion);
-
-    if (frameOffset >= 1)
-        index = jmin (numFrames - 1, index + frameOffset);
-
-    return jlimit (0, jmax (0, numFrames - 1), index);
+    const auto index = VRXFilmstripFrames::indexFor (numFrames, proportion);
+    return frameOffset >= 1 ? jlimit (0, jmax (0, numFrames - 1), index + frameOffset) : index;
 }
 
 void VRXLookAndFeel::drawFrame (Graphics& g, int frameIndex, Rectangle<int> area) const

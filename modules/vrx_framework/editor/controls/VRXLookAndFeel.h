@@ -22,7 +22,7 @@ public:
     /** True when there is a strip with at least one frame to draw from. */
     bool hasFrames() const;
 
-    /** Frame shown for a 0 ... 1 proportion: truncated, so only the maximum reaches the last frame. */
+    /** Frame shown for a 0 ... 1 proportion by the filmstrip frame rule, moved on by frameOffset. */
     int getFrameIndex (double proportion) const;
 
     /** Draws one frame over the area: pixel for pixel when the strip was made for this scale, else stretched. */
