@@ -41,6 +41,7 @@
 #include "settings/VRXSettingsFile.h"
 
 // Editor controls
+#include "editor/assets/VRXImageScaler.h"
 #include "editor/assets/VRXImageLoader.h"
 #include "editor/controls/VRXInsetHitArea.h"
 #include "editor/controls/VRXParametrizable.h"

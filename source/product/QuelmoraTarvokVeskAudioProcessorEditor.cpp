@@ -123,11 +123,16 @@ void QuelmoraTarvokVeskAudioProcessorEditor::buildSettingsMenu()
 
 void QuelmoraTarvokVeskAudioProcessorEditor::makeLookAndFeels()
 {
-    bigKnobLookAndFeel = std::make_unique<juce::VRXLookAndFeel> (bigKnobImageName, 101, artworkScale);
-    smallKnobLookAndFeel = std::make_unique<juce::VRXLookAndFeel> (smallKnobImageName, 101, artworkScale);
-    meterLookAndFeel = std::make_unique<juce::VRXLookAndFeel> (meterImageName, 101, artworkScale);
-    switchLookAndFeel = std::make_unique<juce::VRXLookAndFeel> (switchImageName, 2, artworkScale);
-    lavaLookAndFeel = std::make_unique<juce::VRXLookAndFeel> (lavaImageName, 31, artworkScale);
+    const auto makeFilmstrip = [this] (const std::string& imageName)
+    {
+        return std::make_unique<juce::VRXLookAndFeel> (imageName, Images::numFramesOf (imageName), artworkScale);
+    };
+
+    bigKnobLookAndFeel = makeFilmstrip (bigKnobImageName);
+    smallKnobLookAndFeel = makeFilmstrip (smallKnobImageName);
+    meterLookAndFeel = makeFilmstrip (meterImageName);
+    switchLookAndFeel = makeFilmstrip (switchImageName);
+    lavaLookAndFeel = makeFilmstrip (lavaImageName);
 
     for (auto* knobLookAndFeel : { bigKnobLookAndFeel.get(), smallKnobLookAndFeel.get() })
     {

@@ -19,6 +19,12 @@ namespace TarvokArtLayout
     constexpr int lavaSize = 670;
     constexpr int bypassSize = 38;
 
+    // Frames of the filmstrips.
+    constexpr int knobFrames = 101;
+    constexpr int meterFrames = 101;
+    constexpr int switchFrames = 2;
+    constexpr int lavaFrames = 31;
+
     const juce::Point<int> punchKnob { 100, 341 };
     const juce::Point<int> clipKnob { 1210, 341 };
     const juce::Point<int> inputKnob { 579, 928 };

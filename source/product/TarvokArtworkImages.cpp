@@ -1,16 +1,19 @@
 #include "TarvokArtworkImages.h"
+#include "TarvokArtLayout.h"
 #include "TarvokArtwork.h"
 
 namespace
 {
     // Filmstrips keep the registry names the look-and-feels have always used; single images
     // are registered under their file name in capitals.
-    const std::pair<const char*, const juce::String*> filmstripFiles[] = {
-        { "big_knob_strip", &TarvokArtworkImages::bigKnob },
-        { "small_knob_strip", &TarvokArtworkImages::smallKnob },
-        { "switch_strip", &TarvokArtworkImages::modeSwitch },
-        { "meter_strip", &TarvokArtworkImages::meter },
-        { "lava_strip", &TarvokArtworkImages::lava },
+    struct FilmstripFile { const char* file; const juce::String* name; int numFrames; };
+
+    const FilmstripFile filmstripFiles[] = {
+        { "big_knob_strip", &TarvokArtworkImages::bigKnob, TarvokArtLayout::knobFrames },
+        { "small_knob_strip", &TarvokArtworkImages::smallKnob, TarvokArtLayout::knobFrames },
+        { "switch_strip", &TarvokArtworkImages::modeSwitch, TarvokArtLayout::switchFrames },
+        { "meter_strip", &TarvokArtworkImages::meter, TarvokArtLayout::meterFrames },
+        { "lava_strip", &TarvokArtworkImages::lava, TarvokArtLayout::lavaFrames },
     };
 
     juce::String baseNameOf (const juce::String& fileName)
@@ -23,11 +26,20 @@ juce::String TarvokArtworkImages::registryNameOf (const juce::String& fileName)
 {
     const auto base = baseNameOf (fileName);
 
-    for (const auto& [file, name] : filmstripFiles)
-        if (base == file)
-            return *name;
+    for (const auto& filmstrip : filmstripFiles)
+        if (base == filmstrip.file)
+            return *filmstrip.name;
 
     return base.toUpperCase();
+}
+
+int TarvokArtworkImages::numFramesOf (const juce::String& name)
+{
+    for (const auto& filmstrip : filmstripFiles)
+        if (name == *filmstrip.name)
+            return filmstrip.numFrames;
+
+    return 1;
 }
 
 float TarvokArtworkImages::scaleOf (const juce::String& fileName)
@@ -46,11 +58,12 @@ void TarvokArtworkImages::registerAll()
         const auto* data = TarvokArtwork::getNamedResource (TarvokArtwork::namedResourceList[i], size);
         const juce::String fileName (TarvokArtwork::originalFilenames[i]);
         const auto scale = scaleOf (fileName);
+        const auto name = registryNameOf (fileName);
 
         if (scale >= 1.0f)
-            images.add (registryNameOf (fileName), data, size);
+            images.add (name, data, size, numFramesOf (name));
         else
-            images.addScaled (registryNameOf (fileName), scale, data, size);
+            images.addScaled (name, scale, data, size);
     }
 }
 

@@ -39,6 +39,9 @@ public:
     /** The registry name of an embedded file, e.g. "big_knob_strip-0.42.png" gives "BIG_KNOB_RES". */
     static juce::String registryNameOf (const juce::String& fileName);
 
+    /** The number of frames of the image of a registry name: 1 for an image that is no filmstrip. */
+    static int numFramesOf (const juce::String& name);
+
     /** The window scale a reduced copy was made for, read from its file name; 1 for the full-resolution file. */
     static float scaleOf (const juce::String& fileName);
 };

@@ -37,10 +37,10 @@ inline const juce::MemoryOutputStream& lastingPng (const juce::Image& strip)
     return *pngData.back();
 }
 
-inline void registerStrip (const juce::String& name, const juce::Image& strip)
+inline void registerStrip (const juce::String& name, const juce::Image& strip, int numFrames = 1)
 {
     const auto& png = lastingPng (strip);
-    juce::VRXImageLoader::getInstance()->add (name, png.getData(), (juce::int32) png.getDataSize());
+    juce::VRXImageLoader::getInstance()->add (name, png.getData(), (juce::int32) png.getDataSize(), numFrames);
 }
 
 /** Registers the strip as the name's copy reduced for drawing at this scale. */

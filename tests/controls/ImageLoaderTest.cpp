@@ -80,14 +80,15 @@ TEST (VRXImageLoader, FrameOfAHorizontalStripIsTakenSideBySide)
 
 TEST (VRXImageLoader, ACopyIsPickedForTheScaleItWasMadeFor)
 {
-    // Full resolution 40 pixels wide, reduced copies for 0.5 (20) and 0.25 (10).
+    // Full resolution 40 pixels wide, reduced copies for 0.5 (20) and 0.25 (10); above 0.5
+    // only the full-resolution image is large enough, and it is reduced to the scale asked for.
     FilmstripImages::registerStrip ("LOADER_SCALED", FilmstripImages::makeStrip (1, 40, 40));
     FilmstripImages::registerScaledStrip ("LOADER_SCALED", 0.5f, FilmstripImages::makeStrip (1, 20, 20));
     FilmstripImages::registerScaledStrip ("LOADER_SCALED", 0.25f, FilmstripImages::makeStrip (1, 10, 10));
 
     const std::tuple<float, int, float> cases[] = {
         { 0.1f, 10, 0.25f }, { 0.25f, 10, 0.25f }, { 0.3f, 20, 0.5f }, { 0.5f, 20, 0.5f },
-        { 0.84f, 40, 1.0f }, { 1.0f, 40, 1.0f }, { 2.0f, 40, 1.0f },
+        { 0.84f, 34, 0.84f }, { 1.0f, 40, 1.0f }, { 2.0f, 40, 1.0f },
     };
 
     for (const auto& [scale, width, madeFor] : cases)
@@ -163,4 +164,54 @@ TEST (VRXImageLoader, UnusedPixelsAreReleasedAndDecodedAgainWhenAskedFor)
     const auto again = loader().getImage ("LOADER_RELEASE");
     EXPECT_TRUE (again.isValid());
     EXPECT_EQ (again.getPixelAt (1, 9), FilmstripImages::frameColour (1, 40));
+}
+
+TEST (VRXImageLoader, AScaleWithoutACopyGetsTheFullResolutionStripReducedFrameByFrameOnce)
+{
+    // Five flat frames of 40 x 30: a strip reduced as a whole would blend neighbouring frames
+    // at their borders and, where 30 x scale is no whole number, let the frames drift.
+    constexpr int numFrames = 5;
+    FilmstripImages::registerStrip ("LOADER_REDUCED", FilmstripImages::makeStrip (numFrames, 40, 30), numFrames);
+
+    for (const auto& [scale, frameWidth, frameHeight] : { std::tuple { 0.5f, 20, 15 }, std::tuple { 0.84f, 34, 25 }, std::tuple { 0.3f, 12, 9 } })
+    {
+        SCOPED_TRACE (scale);
+        const auto reduced = loader().getImage ("LOADER_REDUCED", scale);
+
+        ASSERT_EQ (reduced.getBounds(), Rectangle<int> (frameWidth, frameHeight * numFrames));
+        EXPECT_FLOAT_EQ (loader().getImageScale ("LOADER_REDUCED", scale), scale);
+        EXPECT_EQ (loader().getImage ("LOADER_REDUCED", scale).getPixelData(), reduced.getPixelData());
+
+        for (int y = 0; y < reduced.getHeight(); ++y)
+            for (int x = 0; x < reduced.getWidth(); ++x)
+                ASSERT_EQ (reduced.getPixelAt (x, y), FilmstripImages::frameColour (y / frameHeight, 40)) << x << ", " << y;
+    }
+
+    EXPECT_EQ (loader().getImage ("LOADER_REDUCED").getHeight(), 30 * numFrames);
+}
+
+TEST (VRXImageLoader, AStripReducedAtDecodeIsDrawnPixelForPixel)
+{
+    // Frames of 10 pixels with a pattern that resampling would blend, drawn at 0.84 (8.4, so 8 pixels).
+    Image strip (Image::ARGB, 10, 10 * 3, true);
+    for (int y = 0; y < strip.getHeight(); ++y)
+        for (int x = 0; x < strip.getWidth(); ++x)
+            strip.setPixelAt (x, y, (x + y) % 2 == 0 ? Colours::white : Colour ((uint8) (y / 10), 0, 90));
+    FilmstripImages::registerStrip ("LOADER_DRAWN", strip, 3);
+
+    VRXLookAndFeel lookAndFeel ("LOADER_DRAWN", 3, 0.84f);
+    Slider slider;
+    Image painted (Image::ARGB, 8, 8, true);
+    {
+        Graphics g (painted);
+        g.addTransform (AffineTransform::scale (0.84f));
+        lookAndFeel.drawRotarySlider (g, 0, 0, 10, 10, 0.5f, 0.0f, 5.0f, slider);
+    }
+
+    const auto frame = loader().getFrame (lookAndFeel, 1, false);
+    ASSERT_EQ (frame.getBounds(), Rectangle<int> (8, 8));
+
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ (painted.getPixelAt (x, y), frame.getPixelAt (x, y)) << x << ", " << y;
 }

@@ -5,7 +5,7 @@
 #include "../../source/product/TarvokArtLayout.h"
 #include "TarvokButtonPainter.h"
 #include "TarvokFilmstrip.h"
-#include "TarvokImageScaler.h"
+#include "../../modules/vrx_framework/editor/assets/VRXImageScaler.h"
 #include "TarvokKnobPainter.h"
 #include "TarvokLampPainter.h"
 #include "TarvokLavaPainter.h"
@@ -25,6 +25,7 @@ namespace
 
 TarvokArtworkSet::TarvokArtworkSet()
 {
+    using namespace TarvokArtLayout;
     TarvokPanelPainter panel;
     TarvokButtonPainter buttons;
     TarvokLampPainter lamp;
@@ -32,11 +33,11 @@ TarvokArtworkSet::TarvokArtworkSet()
     entries = {
         { "background", panel.createBackground(), 1 },
         { "glow_overlay", panel.createGlowOverlay(), 1 },
-        { "big_knob_strip", TarvokKnobPainter (TarvokArtLayout::bigKnobGeometry).createStrip (101), 101 },
-        { "small_knob_strip", TarvokKnobPainter (TarvokArtLayout::smallKnobGeometry).createStrip (101), 101 },
-        { "meter_strip", TarvokMeterPainter().createStrip (101), 101 },
-        { "switch_strip", buttons.createModeSwitchStrip(), 2 },
-        { "lava_strip", TarvokLavaPainter().createStrip (31), 31 },
+        { "big_knob_strip", TarvokKnobPainter (bigKnobGeometry).createStrip (knobFrames), knobFrames },
+        { "small_knob_strip", TarvokKnobPainter (smallKnobGeometry).createStrip (knobFrames), knobFrames },
+        { "meter_strip", TarvokMeterPainter().createStrip (meterFrames), meterFrames },
+        { "switch_strip", buttons.createModeSwitchStrip(), switchFrames },
+        { "lava_strip", TarvokLavaPainter().createStrip (lavaFrames), lavaFrames },
         { "clip_light_on", lamp.createLit(), 1 },
         { "clip_light_off", lamp.createUnlit(), 1 },
         { "bypass_off", buttons.createBypass (false), 1 },
@@ -75,7 +76,7 @@ bool TarvokArtworkSet::writeAll (const juce::File& directory, const juce::String
             return false;
 
         for (const auto& scale : scales)
-            if (! writePng (TarvokImageScaler::reduceStrip (entry.image, entry.numFrames, scale.getFloatValue()),
+            if (! writePng (juce::VRXImageScaler::reduceStrip (entry.image, entry.numFrames, scale.getFloatValue()),
                             directory.getChildFile (entry.name + "-" + scale + ".png")))
                 return false;
     }
@@ -151,7 +152,7 @@ juce::Image TarvokArtworkSet::composeWindow() const
 juce::Image TarvokArtworkSet::createPreview (float scale) const
 {
     using namespace TarvokArtLayout;
-    return TarvokImageScaler::reduce (composeWindow(), juce::roundToInt (windowWidth * scale), juce::roundToInt (windowHeight * scale));
+    return juce::VRXImageScaler::reduce (composeWindow(), juce::roundToInt (windowWidth * scale), juce::roundToInt (windowHeight * scale));
 }
 
 void TarvokArtworkSet::paintChecker (juce::Graphics& g, juce::Rectangle<int> area)
@@ -192,7 +193,7 @@ juce::Image TarvokArtworkSet::createContactSheet() const
             auto slot = juce::Rectangle<int> (pictureArea.getX() + s * slotWidth, pictureArea.getY(), slotWidth, pictureArea.getHeight()).reduced (4);
             auto fit = juce::RectanglePlacement (juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize)
                            .appliedTo (frame.getBounds(), slot);
-            g.drawImageAt (TarvokImageScaler::reduce (frame, fit.getWidth(), fit.getHeight()), fit.getX(), fit.getY());
+            g.drawImageAt (juce::VRXImageScaler::reduce (frame, fit.getWidth(), fit.getHeight()), fit.getX(), fit.getY());
         }
 
         auto label = entry.name + "  " + juce::String (entry.image.getWidth()) + " x " + juce::String (entry.image.getHeight())

@@ -104,7 +104,7 @@ void TarvokButtonPainter::paintModeSwitch (juce::Graphics& g, bool hard)
 
 juce::Image TarvokButtonPainter::createModeSwitchStrip() const
 {
-    return TarvokFilmstrip::create (TarvokArtLayout::switchWidth, TarvokArtLayout::switchHeight, 2,
+    return TarvokFilmstrip::create (TarvokArtLayout::switchWidth, TarvokArtLayout::switchHeight, TarvokArtLayout::switchFrames,
                                     [] (juce::Graphics& g, int i) { paintModeSwitch (g, i == 1); });
 }
 

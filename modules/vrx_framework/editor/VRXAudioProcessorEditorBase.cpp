@@ -88,12 +88,13 @@ void VRXAudioProcessorEditorBase::setVRXButtonImages (VRXSimpleImageButton& butt
 
 float VRXAudioProcessorEditorBase::getDisplayScale() const
 {
-    // Before the window is on screen, the main display's scale is the best guess.
+    // Before the window is on screen, the main display's scale is the best guess; JUCE's
+    // display scales already include the desktop's global scale factor.
     if (getPeer() == nullptr)
     {
-        const auto* display = Desktop::getInstance().getDisplays().getPrimaryDisplay();
-        return getTransformScale (*this) * Desktop::getInstance().getGlobalScaleFactor()
-             * (display != nullptr ? (float) display->scale : 1.0f);
+        const auto& desktop = Desktop::getInstance();
+        const auto* display = desktop.getDisplays().getPrimaryDisplay();
+        return getTransformScale (*this) * (display != nullptr ? (float) display->scale : desktop.getGlobalScaleFactor());
     }
 
     auto scale = 1.0f;

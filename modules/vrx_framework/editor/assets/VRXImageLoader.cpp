@@ -26,6 +26,12 @@ namespace
         const auto bigEndian = [bytes] (int offset) { return (int) ByteOrder::bigEndianInt (bytes + offset); };
         return { bigEndian (16), bigEndian (20) };
     }
+
+    Image load (const void* data, int32 size)
+    {
+        MemoryInputStream stream (data, (size_t) size, false);
+        return ImageFileFormat::loadFrom (stream);
+    }
 }
 
 JUCE_IMPLEMENT_SINGLETON (VRXImageLoader)
@@ -39,39 +45,68 @@ Image VRXImageLoader::Entry::decode()
 {
     const ScopedLock sl (decodeLock);
 
-    if (decoded.isNull())
+    if (decoded.isValid())
+        return decoded;
+
+    if (reducedFrom == nullptr)
     {
-        MemoryInputStream stream (data, (size_t) size, false);
-        decoded = ImageFileFormat::loadFrom (stream);
+        decoded = load (data, size);
+        return decoded;
     }
+
+    const auto fullResolution = reducedFrom->decodedOrLoaded();
+
+    if (fullResolution.isValid())
+        decoded = VRXImageScaler::reduceStrip (fullResolution, reducedFrom->numFrames, scale);
 
     return decoded;
 }
 
-void VRXImageLoader::add (const String& name, const void* data, int32 size)
+Image VRXImageLoader::Entry::decodedOrLoaded()
 {
-    addEntry (name, 1.0f, data, size);
+    // A reduced copy needs the full-resolution pixels only while it is made: they are kept
+    // only if something holds them already.
+    {
+        const ScopedLock sl (decodeLock);
+
+        if (decoded.isValid())
+            return decoded;
+    }
+
+    return load (data, size);
+}
+
+int32 VRXImageLoader::Entry::encodedSize() const
+{
+    return reducedFrom != nullptr ? reducedFrom->size : size;
+}
+
+void VRXImageLoader::add (const String& name, const void* data, int32 size, int numFrames)
+{
+    addEntry (name, 1.0f, data, size, jmax (1, numFrames));
 }
 
 void VRXImageLoader::addScaled (const String& name, float scale, const void* data, int32 size)
 {
-    addEntry (name, scale, data, size);
+    addEntry (name, scale, data, size, 1);
 }
 
-void VRXImageLoader::addEntry (const String& name, float scale, const void* data, int32 size)
+VRXImageLoader::Entry* VRXImageLoader::addEntry (const String& name, float scale, const void* data, int32 size, int numFrames)
 {
     const ScopedLock sl (entriesLock);
 
     // Every editor registers its images when it opens: the first registration stands.
     for (auto* entry : entries)
         if (entry->name == name && std::abs (entry->scale - scale) < scaleTolerance)
-            return;
+            return entry;
 
     auto* entry = entries.add (new Entry());
     entry->name = name;
     entry->scale = scale;
     entry->data = data;
     entry->size = size;
+    entry->numFrames = numFrames;
+    return entry;
 }
 
 Image VRXImageLoader::getImage (const String& name)
@@ -81,13 +116,13 @@ Image VRXImageLoader::getImage (const String& name)
 
 Image VRXImageLoader::getImage (const String& name, float scale)
 {
-    auto* entry = findEntry (name, scale);
+    auto* entry = entryToDraw (name, scale);
     return entry != nullptr ? entry->decode() : Image();
 }
 
-float VRXImageLoader::getImageScale (const String& name, float scale) const
+float VRXImageLoader::getImageScale (const String& name, float scale)
 {
-    auto* entry = findEntry (name, scale);
+    auto* entry = entryToDraw (name, scale);
     return entry != nullptr ? entry->scale : 1.0f;
 }
 
@@ -110,7 +145,8 @@ VRXImageLoader::Entry* VRXImageLoader::findEntry (const String& name, float scal
 
     for (auto* entry : entries)
     {
-        if (entry->name != name)
+        // A copy reduced at decode serves its own scale only.
+        if (entry->name != name || (entry->reducedFrom != nullptr && std::abs (entry->scale - scale) >= scaleTolerance))
             continue;
 
         if (largest == nullptr || entry->scale > largest->scale)
@@ -123,16 +159,31 @@ VRXImageLoader::Entry* VRXImageLoader::findEntry (const String& name, float scal
     return smallestLargeEnough != nullptr ? smallestLargeEnough : largest;
 }
 
+VRXImageLoader::Entry* VRXImageLoader::entryToDraw (const String& name, float scale)
+{
+    const ScopedLock sl (entriesLock);
+    auto* entry = findEntry (name, scale);
+
+    if (entry == nullptr || entry->reducedFrom != nullptr || entry->scale < 1.0f || scale >= 1.0f - scaleTolerance || scale <= 0.0f)
+        return entry;
+
+    // Only the full-resolution image is large enough: a copy reduced to this scale, made
+    // once. Entries stay until the registry goes, so pointers to them stay valid.
+    auto* reduced = addEntry (name, scale, nullptr, 0, 1);
+    reduced->reducedFrom = entry;
+    return reduced;
+}
+
 void VRXImageLoader::decodeInParallel (const StringArray& names, float scale)
 {
     Array<Entry*> pending;
 
     for (const auto& name : names)
-        if (auto* entry = findEntry (name, scale))
+        if (auto* entry = entryToDraw (name, scale))
             pending.addIfNotAlreadyThere (entry);
 
     // Largest first, so that no big strip starts last while the other threads sit idle.
-    std::sort (pending.begin(), pending.end(), [] (const Entry* a, const Entry* b) { return a->size > b->size; });
+    std::sort (pending.begin(), pending.end(), [] (const Entry* a, const Entry* b) { return a->encodedSize() > b->encodedSize(); });
 
     std::atomic<int> next { 0 };
     const auto decodeNext = [&pending, &next]
@@ -151,6 +202,8 @@ void VRXImageLoader::decodeInParallel (const StringArray& names, float scale)
 
     for (auto& helper : helpers)
         helper.join();
+
+    returnFreedMemory();
 }
 
 void VRXImageLoader::releaseUnusedImages()
@@ -165,9 +218,15 @@ void VRXImageLoader::releaseUnusedImages()
             entry->decoded = {};
     }
 
+    returnFreedMemory();
+}
+
+void VRXImageLoader::returnFreedMemory()
+{
    #if JUCE_LINUX
-    // The decoding threads leave the freed pixels in their own malloc arenas, which glibc
-    // hands back to the system only when asked.
+    // The decoding threads leave freed pixels (and the full-resolution images that reduced
+    // copies are made from) in their own malloc arenas, which glibc hands back to the
+    // system only when asked.
     malloc_trim (0);
    #endif
 }

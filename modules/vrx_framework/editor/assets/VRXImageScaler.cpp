@@ -1,7 +1,12 @@
-#include "TarvokImageScaler.h"
+#include "VRXImageScaler.h"
 
-#include "TarvokFilmstrip.h"
+#include "../controls/VRXFilmstripFrames.h"
 
+#include <array>
+#include <vector>
+
+namespace juce
+{
 namespace
 {
     // The source pixels one target pixel covers along one axis, with their shares of it.
@@ -41,7 +46,7 @@ namespace
     juce::uint8 toByte (float value) { return (juce::uint8) juce::jlimit (0, 255, juce::roundToInt (value)); }
 }
 
-juce::Image TarvokImageScaler::reduce (const juce::Image& source, int targetWidth, int targetHeight)
+juce::Image VRXImageScaler::reduce (const juce::Image& source, int targetWidth, int targetHeight)
 {
     jassert (targetWidth <= source.getWidth() && targetHeight <= source.getHeight());
 
@@ -100,7 +105,7 @@ juce::Image TarvokImageScaler::reduce (const juce::Image& source, int targetWidt
     return result;
 }
 
-juce::Image TarvokImageScaler::reduceStrip (const juce::Image& strip, int numFrames, float scale)
+juce::Image VRXImageScaler::reduceStrip (const juce::Image& strip, int numFrames, float scale)
 {
     const auto frameWidth = scaledLength (strip.getWidth(), scale);
     const auto frameHeight = scaledLength (strip.getHeight() / numFrames, scale);
@@ -113,3 +118,4 @@ juce::Image TarvokImageScaler::reduceStrip (const juce::Image& strip, int numFra
 
     return result;
 }
+} // namespace juce
