@@ -3,8 +3,9 @@
 #   asan  every tarvok_*_tests program under AddressSanitizer + UndefinedBehaviorSanitizer
 #         (build-asan, which also holds the fuzzer), a check of lsan.supp on a leak probe
 #         (tests/sanitizers/LeakProbe.cpp), then a short fuzz run of the state block
-#   tsan  the real-time tests, the renderer's tests (it renders files on several threads)
-#         and a short stress run under ThreadSanitizer (build-tsan)
+#   tsan  the real-time and renderer tests (it renders files on several threads), the window
+#         and controls tests (the window decodes its images on a few threads) and a short
+#         stress run under ThreadSanitizer (build-tsan)
 #   all   both (the default)
 # Only the library, the test programs and what they need are built, never the plug-in
 # wrappers; the host tests and the JACK test run those wrappers, in the main build only.
@@ -122,11 +123,12 @@ run_tsan() {
     echo "== ThreadSanitizer: $dir"
     configure "$dir" thread || return 1
 
-    cmake --build "$dir" --parallel "$jobs" --target tarvok_rt_tests tarvok_render_tests tarvok_stress || return 1
+    local programs=(tarvok_rt_tests tarvok_render_tests tarvok_editor_tests tarvok_controls_tests)
+    cmake --build "$dir" --parallel "$jobs" --target "${programs[@]}" tarvok_stress || return 1
     export TSAN_OPTIONS="halt_on_error=0:second_deadlock_stack=1${symbolizer:+:external_symbolizer_path=$symbolizer}$(suppression_option tsan)"
 
     local status=0
-    run_ctest "$dir" tarvok_rt_tests tarvok_render_tests || status=$?
+    run_ctest "$dir" "${programs[@]}" || status=$?
     (cd "$dir" && with_virtual_display tests/stress/tarvok_stress "$stress_seconds") || status=$?
     return "$status"
 }

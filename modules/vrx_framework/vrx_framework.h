@@ -18,6 +18,7 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <thread>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_dsp/juce_dsp.h>
@@ -45,9 +46,11 @@
 #include "settings/VRXSettingsFile.h"
 
 // Editor controls
+#include "editor/assets/VRXImageScaler.h"
 #include "editor/assets/VRXImageLoader.h"
 #include "editor/controls/VRXInsetHitArea.h"
 #include "editor/controls/VRXParametrizable.h"
+#include "editor/controls/VRXFilmstripFrames.h"
 #include "editor/controls/VRXLookAndFeel.h"
 #include "editor/controls/VRXSlider.h"
 #include "editor/controls/FilmstripComponent.h"

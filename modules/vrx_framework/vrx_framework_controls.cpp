@@ -1,5 +1,6 @@
 #include "vrx_framework.h"
 
+#include "editor/assets/VRXImageScaler.cpp"
 #include "editor/assets/VRXImageLoader.cpp"
 #include "editor/controls/VRXLookAndFeel.cpp"
 #include "editor/controls/VRXSlider.cpp"

@@ -1,16 +1,10 @@
 #include "QuelmoraTarvokVeskAudioProcessorEditor.h"
-#include "TarvokArtwork.h"
 
 namespace
 {
-    // Single images go through the process-wide registry as well: decoding the two full-window
-    // pictures alone takes longer than a reopened window may take to appear.
-    juce::Image loadImage (const char* name, const void* data, int size)
-    {
-        auto* images = juce::VRXImageLoader::getInstance();
-        images->add (name, data, size);
-        return images->getImage (name);
-    }
+    using Images = TarvokArtworkImages;
+
+    juce::VRXImageLoader& registry() { return *juce::VRXImageLoader::getInstance(); }
 
     // A level follower that opens fast and closes slowly.
     float follow (float current, float target, float riseCoefficient, float fallCoefficient)
@@ -57,25 +51,21 @@ void QuelmoraTarvokVeskAudioProcessorEditor::initializeComponents()
     mainContainer.designHeight = designHeight;
     auto& view = mainContainer.viewContainer;
 
-    registerFilmstrips();
+    // The images are decoded for the size the window opens at, before anything shows them.
+    const auto sizeId = readSettings();
+    artworkScale = getArtworkScaleFor (guiSizes.contains (sizeId) ? guiSizes[sizeId].scale : 1.0f);
+    Images::registerAll();
+    registry().decodeInParallel (Images::allNames(), artworkScale);
+    makeLookAndFeels();
 
-    background.setImage (loadImage ("BACKGROUND", TarvokArtwork::background_png, TarvokArtwork::background_pngSize));
     background.addMouseListener (this, false);
     view.addAndMakeVisible (background);
 
-    setUpActionButton (makerLogoButton, loadImage ("MAKER_LOGO", TarvokArtwork::maker_logo_png, TarvokArtwork::maker_logo_pngSize),
-                       loadImage ("MAKER_LOGO_PRESSED", TarvokArtwork::maker_logo_pressed_png, TarvokArtwork::maker_logo_pressed_pngSize),
-                       [] { juce::URL (TARVOK_HOME_URL).launchInDefaultBrowser(); });
-    setUpActionButton (sizeButton, loadImage ("SIZE_BUTTON", TarvokArtwork::size_button_png, TarvokArtwork::size_button_pngSize),
-                       loadImage ("SIZE_BUTTON_PRESSED", TarvokArtwork::size_button_pressed_png, TarvokArtwork::size_button_pressed_pngSize),
-                       [this] { toggleSizeList(); });
+    setUpActionButton (makerLogoButton, [] { juce::URL (TARVOK_HOME_URL).launchInDefaultBrowser(); });
+    setUpActionButton (sizeButton, [this] { toggleSizeList(); });
     view.addChildComponent (guiSizeBox); // never shown: it only anchors the size list
-    setUpActionButton (settingsButton, loadImage ("SETTINGS_BUTTON", TarvokArtwork::settings_button_png, TarvokArtwork::settings_button_pngSize),
-                       loadImage ("SETTINGS_BUTTON_PRESSED", TarvokArtwork::settings_button_pressed_png, TarvokArtwork::settings_button_pressed_pngSize),
-                       [this] { settingsMenu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&settingsButton)); });
-    setUpActionButton (productLogoButton, loadImage ("PRODUCT_LOGO", TarvokArtwork::product_logo_png, TarvokArtwork::product_logo_pngSize),
-                       loadImage ("PRODUCT_LOGO_PRESSED", TarvokArtwork::product_logo_pressed_png, TarvokArtwork::product_logo_pressed_pngSize),
-                       [] { juce::URL (TARVOK_PRODUCT_URL).launchInDefaultBrowser(); });
+    setUpActionButton (settingsButton, [this] { settingsMenu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&settingsButton)); });
+    setUpActionButton (productLogoButton, [] { juce::URL (TARVOK_PRODUCT_URL).launchInDefaultBrowser(); });
     productLogoButton.setTriggeredOnMouseDown (true);
 
     setUpKnobs();
@@ -87,11 +77,9 @@ void QuelmoraTarvokVeskAudioProcessorEditor::initializeComponents()
     view.addAndMakeVisible (helpLabel);
 
     setUpDisplays();
-
-    const auto clipOn = loadImage ("CLIP_LIGHT_ON", TarvokArtwork::clip_light_on_png, TarvokArtwork::clip_light_on_pngSize);
-    const auto clipOff = loadImage ("CLIP_LIGHT_OFF", TarvokArtwork::clip_light_off_png, TarvokArtwork::clip_light_off_pngSize);
-    setUpClipIndicator (inputClipIndicator, clipOn, clipOff);
-    setUpClipIndicator (outputClipIndicator, clipOn, clipOff);
+    setUpClipIndicator (inputClipIndicator);
+    setUpClipIndicator (outputClipIndicator);
+    showArtwork();
 
     attachParameters();
 
@@ -105,7 +93,7 @@ void QuelmoraTarvokVeskAudioProcessorEditor::initializeComponents()
     }
 
     manualFile = findManualFile (brand, tarvokProcessor.getName() + " Manual.pdf");
-    readSettings();
+    applyGuiSize (sizeId);
 }
 
 void QuelmoraTarvokVeskAudioProcessorEditor::addGuiSizes()
@@ -133,20 +121,18 @@ void QuelmoraTarvokVeskAudioProcessorEditor::buildSettingsMenu()
     settingsMenu.addItem (version);
 }
 
-void QuelmoraTarvokVeskAudioProcessorEditor::registerFilmstrips()
+void QuelmoraTarvokVeskAudioProcessorEditor::makeLookAndFeels()
 {
-    auto* images = juce::VRXImageLoader::getInstance();
-    images->add (bigKnobImageName, TarvokArtwork::big_knob_strip_png, TarvokArtwork::big_knob_strip_pngSize);
-    images->add (smallKnobImageName, TarvokArtwork::small_knob_strip_png, TarvokArtwork::small_knob_strip_pngSize);
-    images->add (switchImageName, TarvokArtwork::switch_strip_png, TarvokArtwork::switch_strip_pngSize);
-    images->add (meterImageName, TarvokArtwork::meter_strip_png, TarvokArtwork::meter_strip_pngSize);
-    images->add (lavaImageName, TarvokArtwork::lava_strip_png, TarvokArtwork::lava_strip_pngSize);
+    const auto makeFilmstrip = [this] (const std::string& imageName)
+    {
+        return std::make_unique<juce::VRXLookAndFeel> (imageName, Images::numFramesOf (imageName), artworkScale);
+    };
 
-    bigKnobLookAndFeel = std::make_unique<juce::VRXLookAndFeel> (bigKnobImageName, 101);
-    smallKnobLookAndFeel = std::make_unique<juce::VRXLookAndFeel> (smallKnobImageName, 101);
-    meterLookAndFeel = std::make_unique<juce::VRXLookAndFeel> (meterImageName, 101);
-    switchLookAndFeel = std::make_unique<juce::VRXLookAndFeel> (switchImageName, 2);
-    lavaLookAndFeel = std::make_unique<juce::VRXLookAndFeel> (lavaImageName, 31);
+    bigKnobLookAndFeel = makeFilmstrip (bigKnobImageName);
+    smallKnobLookAndFeel = makeFilmstrip (smallKnobImageName);
+    meterLookAndFeel = makeFilmstrip (meterImageName);
+    switchLookAndFeel = makeFilmstrip (switchImageName);
+    lavaLookAndFeel = makeFilmstrip (lavaImageName);
 
     for (auto* knobLookAndFeel : { bigKnobLookAndFeel.get(), smallKnobLookAndFeel.get() })
     {
@@ -158,16 +144,77 @@ void QuelmoraTarvokVeskAudioProcessorEditor::registerFilmstrips()
     }
 }
 
-void QuelmoraTarvokVeskAudioProcessorEditor::setUpActionButton (juce::VRXImageButton& button,
-                                                                const juce::Image& normal, const juce::Image& other,
-                                                                std::function<void()> action)
+void QuelmoraTarvokVeskAudioProcessorEditor::setUpActionButton (juce::VRXImageButton& button, std::function<void()> action)
 {
-    button.setImages (true, true, true,
-                      normal, 1.0f, juce::Colours::transparentBlack,
-                      other, 1.0f, juce::Colours::transparentBlack,
-                      other, 1.0f, juce::Colours::transparentBlack);
     button.onClick = std::move (action);
     mainContainer.viewContainer.addAndMakeVisible (button);
+}
+
+float QuelmoraTarvokVeskAudioProcessorEditor::getArtworkScaleFor (float windowScale) const
+{
+    return windowScale * getDisplayScale();
+}
+
+bool QuelmoraTarvokVeskAudioProcessorEditor::useArtworkScale (float scale)
+{
+    if (juce::approximatelyEqual (scale, artworkScale))
+        return false;
+
+    // Another size or display: decode what it needs, then let go of what no window shows.
+    // One after another on this thread: pixels allocated on short-lived helper threads stay
+    // in their malloc arenas when freed, and each size change would leave more memory resident.
+    artworkScale = scale;
+
+    for (auto* filmstrip : { bigKnobLookAndFeel.get(), smallKnobLookAndFeel.get(), meterLookAndFeel.get(),
+                             switchLookAndFeel.get(), lavaLookAndFeel.get() })
+        filmstrip->setImageScale (artworkScale);
+
+    showArtwork();
+    registry().releaseUnusedImages();
+    repaint();
+    return true;
+}
+
+juce::Image QuelmoraTarvokVeskAudioProcessorEditor::artwork (const juce::String& name) const
+{
+    return registry().getImage (name, artworkScale);
+}
+
+void QuelmoraTarvokVeskAudioProcessorEditor::showArtwork()
+{
+    // Stretching to the bounds, which match the image to a pixel at its own scale, draws it 1:1.
+    background.setImage (artwork (Images::background), juce::RectanglePlacement::stretchToFit);
+    glowOverlay.setImage (artwork (Images::glowOverlay), juce::RectanglePlacement::stretchToFit);
+
+    const std::tuple<juce::VRXImageButton&, const juce::String&, const juce::String&> actionButtons[] = {
+        { makerLogoButton, Images::makerLogo, Images::makerLogoPressed },
+        { sizeButton, Images::sizeButton, Images::sizeButtonPressed },
+        { settingsButton, Images::settingsButton, Images::settingsButtonPressed },
+        { productLogoButton, Images::productLogo, Images::productLogoPressed },
+    };
+
+    for (const auto& [button, normalName, otherName] : actionButtons)
+    {
+        const auto normal = artwork (normalName), other = artwork (otherName);
+        button.setImages (true, true, true,
+                          normal, 1.0f, juce::Colours::transparentBlack,
+                          other, 1.0f, juce::Colours::transparentBlack,
+                          other, 1.0f, juce::Colours::transparentBlack);
+    }
+
+    for (auto* button : { &punchBypassButton, &clipBypassButton })
+        setVRXButtonImages (*button, artwork (Images::bypassOff), artwork (Images::bypassOff), artwork (Images::bypassOn));
+
+    // The unlit lamp is drawn stretched over the lit one's larger area, so its copy is picked for that.
+    const auto unlitStretch = (float) registry().getDesignBounds (Images::clipLightOn).getWidth()
+                            / (float) juce::jmax (1, registry().getDesignBounds (Images::clipLightOff).getWidth());
+
+    for (auto* indicator : { &inputClipIndicator, &outputClipIndicator })
+    {
+        indicator->onImage = artwork (Images::clipLightOn);
+        indicator->offImage = registry().getImage (Images::clipLightOff, artworkScale * unlitStretch);
+        indicator->showCurrentImage();
+    }
 }
 
 void QuelmoraTarvokVeskAudioProcessorEditor::setUpKnobs()
@@ -200,8 +247,8 @@ void QuelmoraTarvokVeskAudioProcessorEditor::setUpKnobs()
 
 void QuelmoraTarvokVeskAudioProcessorEditor::setUpBypassButtons()
 {
-    auto off = loadImage ("BYPASS_OFF", TarvokArtwork::bypass_off_png, TarvokArtwork::bypass_off_pngSize);
-    auto on = loadImage ("BYPASS_ON", TarvokArtwork::bypass_on_png, TarvokArtwork::bypass_on_pngSize);
+    auto off = artwork (Images::bypassOff);
+    auto on = artwork (Images::bypassOn);
 
     for (auto* button : { &punchBypassButton, &clipBypassButton })
     {
@@ -224,7 +271,6 @@ void QuelmoraTarvokVeskAudioProcessorEditor::setUpDisplays()
     lavaAnimation->setInterceptsMouseClicks (false, false);
     view.addAndMakeVisible (*lavaAnimation);
 
-    glowOverlay.setImage (loadImage ("GLOW_OVERLAY", TarvokArtwork::glow_overlay_png, TarvokArtwork::glow_overlay_pngSize));
     glowOverlay.setInterceptsMouseClicks (false, false);
     glowOverlay.setAlpha (glowLevel); // dark until the output brings it up
     view.addAndMakeVisible (glowOverlay);
@@ -242,12 +288,8 @@ void QuelmoraTarvokVeskAudioProcessorEditor::setUpDisplays()
     }
 }
 
-void QuelmoraTarvokVeskAudioProcessorEditor::setUpClipIndicator (VRX::ClippingIndicatorComponent& indicator,
-                                                                 const juce::Image& on, const juce::Image& off)
+void QuelmoraTarvokVeskAudioProcessorEditor::setUpClipIndicator (VRX::ClippingIndicatorComponent& indicator)
 {
-    indicator.onImage = on;
-    indicator.offImage = off;
-    indicator.showCurrentImage();
     indicator.addMouseListener (this, false);
     mainContainer.viewContainer.addAndMakeVisible (indicator);
 }
@@ -268,7 +310,7 @@ void QuelmoraTarvokVeskAudioProcessorEditor::attachParameters()
     clipModeAttachment = std::make_unique<SliderAttachment> (state, ids::clipMode, clipModeSwitch);
 }
 
-void QuelmoraTarvokVeskAudioProcessorEditor::readSettings()
+int QuelmoraTarvokVeskAudioProcessorEditor::readSettings()
 {
     using ReadResult = juce::VRXSettingsFile::ReadResult;
 
@@ -278,16 +320,13 @@ void QuelmoraTarvokVeskAudioProcessorEditor::readSettings()
         case ReadResult::unreadable:
             // A damaged file counts as missing: with no size applied the window would stay
             // black. Closing replaces the file with a valid one.
-            applyGuiSize (2);
-            break;
+            return 2;
 
         case ReadResult::loaded:
-        {
-            const auto size = settings.getOrCreateChildWithName ("gui", nullptr).getProperty ("size", 0);
-            applyGuiSize ((int) (double) size);
             break;
-        }
     }
+
+    return (int) (double) settings.getOrCreateChildWithName ("gui", nullptr).getProperty ("size", 0);
 }
 
 void QuelmoraTarvokVeskAudioProcessorEditor::applyGuiSize (int id)
@@ -308,18 +347,18 @@ void QuelmoraTarvokVeskAudioProcessorEditor::toggleSizeList()
     guiSizeBox.repaint();
 }
 
-juce::Rectangle<int> QuelmoraTarvokVeskAudioProcessorEditor::scaled (int x, int y, int width, int height) const
+juce::Rectangle<int> QuelmoraTarvokVeskAudioProcessorEditor::scaled (juce::Rectangle<int> designArea) const
 {
-    return { juce::roundToInt ((float) x * uiScale), juce::roundToInt ((float) y * uiScale),
-             juce::roundToInt ((float) width * uiScale), juce::roundToInt ((float) height * uiScale) };
+    return { juce::roundToInt ((float) designArea.getX() * uiScale), juce::roundToInt ((float) designArea.getY() * uiScale),
+             juce::roundToInt ((float) designArea.getWidth() * uiScale), juce::roundToInt ((float) designArea.getHeight() * uiScale) };
 }
 
 void QuelmoraTarvokVeskAudioProcessorEditor::layOutKnob (juce::VRXSlider& knob, const juce::VRXLookAndFeel& filmstrip,
-                                                         int x, int y, float hitInset, float popupInsetY)
+                                                         juce::Point<int> topLeft, float hitInset, float popupInsetY)
 {
     // Knobs are laid out at design size and scaled as a whole, so their filmstrip frames are
     // drawn in one scaled step and their hit areas stay in design pixels.
-    knob.setBounds (x, y, filmstrip.frameWidth, filmstrip.frameHeight);
+    knob.setBounds (topLeft.x, topLeft.y, filmstrip.frameWidth, filmstrip.frameHeight);
     knob.setTransform (juce::AffineTransform::scale (uiScale));
     knob.useInsetHitArea = true;
     knob.hitInsetX = knob.hitInsetY = (int) (hitInset * uiScale);
@@ -333,48 +372,58 @@ void QuelmoraTarvokVeskAudioProcessorEditor::resized()
     if (uiScale <= 0.0f)
         return;
 
+    namespace layout = TarvokArtLayout;
+    useArtworkScale (getArtworkScaleFor (uiScale));
+
     background.setBounds (0, 0, designWidth, designHeight);
     background.setTransform (juce::AffineTransform::scale (uiScale));
 
-    auto placeAtImageSize = [this] (juce::Component& component, int x, int y, const juce::Image& image)
+    // Sizes are those of the full-resolution images, whichever copy is shown.
+    auto placeAtImageSize = [this] (juce::Component& component, juce::Point<int> topLeft, const juce::String& imageName)
     {
-        component.setBounds (scaled (x, y, image.getWidth(), image.getHeight()));
+        component.setBounds (scaled (registry().getDesignBounds (imageName).withPosition (topLeft)));
     };
 
-    placeAtImageSize (sizeButton, 57, 44, sizeButton.getNormalImage());
-    guiSizeBox.setBounds (scaled (57, 37, 200, 64));
-    placeAtImageSize (settingsButton, 120, 44, settingsButton.getNormalImage());
-    placeAtImageSize (makerLogoButton, 176, 44, makerLogoButton.getNormalImage());
-    placeAtImageSize (productLogoButton, 1587, 55, productLogoButton.getNormalImage());
+    auto placeFrame = [this] (juce::Component& component, juce::Point<int> topLeft, const juce::VRXLookAndFeel& filmstrip)
+    {
+        component.setBounds (scaled ({ topLeft.x, topLeft.y, filmstrip.frameWidth, filmstrip.frameHeight }));
+    };
+
+    placeAtImageSize (sizeButton, layout::sizeButton, Images::sizeButton);
+    guiSizeBox.setBounds (scaled (layout::sizeList));
+    placeAtImageSize (settingsButton, layout::settingsButton, Images::settingsButton);
+    placeAtImageSize (makerLogoButton, layout::makerLogo, Images::makerLogo);
+    placeAtImageSize (productLogoButton, layout::productLogo, Images::productLogo);
 
     const auto clipIndicatorInset = (int) (60.0f * uiScale);
 
-    for (auto [indicator, x] : { std::pair { &inputClipIndicator, -37 }, std::pair { &outputClipIndicator, 1629 } })
+    for (auto [indicator, topLeft] : { std::pair { &inputClipIndicator, layout::inputClipLight },
+                                       std::pair { &outputClipIndicator, layout::outputClipLight } })
     {
-        placeAtImageSize (*indicator, x, 139, indicator->onImage);
+        placeAtImageSize (*indicator, topLeft, Images::clipLightOn);
         indicator->useInsetHitArea = true;
         indicator->hitInsetX = indicator->hitInsetY = clipIndicatorInset;
     }
 
-    layOutKnob (punchKnob, *bigKnobLookAndFeel, 100, 341, 220.0f, 20.0f);
-    layOutKnob (clipKnob, *bigKnobLookAndFeel, 1210, 341, 220.0f, 20.0f);
-    layOutKnob (inputKnob, *smallKnobLookAndFeel, 579, 928, 80.0f, 40.0f);
-    layOutKnob (outputKnob, *smallKnobLookAndFeel, 783, 928, 80.0f, 40.0f);
-    layOutKnob (mixKnob, *smallKnobLookAndFeel, 986, 928, 80.0f, 40.0f);
+    layOutKnob (punchKnob, *bigKnobLookAndFeel, layout::punchKnob, 220.0f, 20.0f);
+    layOutKnob (clipKnob, *bigKnobLookAndFeel, layout::clipKnob, 220.0f, 20.0f);
+    layOutKnob (inputKnob, *smallKnobLookAndFeel, layout::inputKnob, 80.0f, 40.0f);
+    layOutKnob (outputKnob, *smallKnobLookAndFeel, layout::outputKnob, 80.0f, 40.0f);
+    layOutKnob (mixKnob, *smallKnobLookAndFeel, layout::mixKnob, 80.0f, 40.0f);
 
     for (auto* bigKnob : { &punchKnob, &clipKnob })
         bigKnob->setMouseDragSensitivity ((int) ((float) bigKnobLookAndFeel->frameWidth * uiScale));
 
-    punchBypassButton.setBounds (scaled (256, 363, punchBypassButton.normalWidth, punchBypassButton.normalHeight));
-    clipBypassButton.setBounds (scaled (1387, 363, clipBypassButton.normalWidth, clipBypassButton.normalHeight));
-    clipModeSwitch.setBounds (scaled (1410, 753, switchLookAndFeel->frameWidth, switchLookAndFeel->frameHeight));
+    placeAtImageSize (punchBypassButton, layout::punchBypass, Images::bypassOff);
+    placeAtImageSize (clipBypassButton, layout::clipBypass, Images::bypassOff);
+    placeFrame (clipModeSwitch, layout::clipModeSwitch, *switchLookAndFeel);
 
-    lavaAnimation->setBounds (scaled (558, 278, lavaLookAndFeel->frameWidth, lavaLookAndFeel->frameHeight));
-    placeAtImageSize (glowOverlay, 0, 0, glowOverlay.getImage());
-    inputMeter->setBounds (scaled (-10, 235, meterLookAndFeel->frameWidth, meterLookAndFeel->frameHeight));
-    outputMeter->setBounds (scaled (1656, 235, meterLookAndFeel->frameWidth, meterLookAndFeel->frameHeight));
+    placeFrame (*lavaAnimation, layout::lava, *lavaLookAndFeel);
+    placeAtImageSize (glowOverlay, {}, Images::glowOverlay);
+    placeFrame (*inputMeter, layout::inputMeter, *meterLookAndFeel);
+    placeFrame (*outputMeter, layout::outputMeter, *meterLookAndFeel);
 
-    helpLabel.setBounds (scaled (0, 1178, designWidth, 40));
+    helpLabel.setBounds (scaled (layout::helpLine));
     helpLabel.setFont (juce::Font (juce::jlimit (0.1f, 10000.0f, 36.0f * uiScale)));
 }
 
@@ -432,6 +481,11 @@ void QuelmoraTarvokVeskAudioProcessorEditor::leaveSoftwareOpenGL()
 void QuelmoraTarvokVeskAudioProcessorEditor::updateEditor()
 {
     leaveSoftwareOpenGL();
+
+    // The host or the window's move to another screen may have changed the display's scale.
+    // Buttons take the size of new images: the layout puts them back.
+    if (uiScale > 0.0f && useArtworkScale (getArtworkScaleFor (uiScale)))
+        resized();
 
     // The base's whole-window repaint is left out on purpose: every part that changes repaints
     // itself, and redrawing the full window 30 times a second costs several times more

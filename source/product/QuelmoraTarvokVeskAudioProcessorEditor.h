@@ -1,6 +1,8 @@
 #pragma once
 
 #include "../processor/QuelmoraTarvokVeskAudioProcessor.h"
+#include "TarvokArtLayout.h"
+#include "TarvokArtworkImages.h"
 
 /**
     The product's window: a 1786 x 1225 picture with five filmstrip knobs, the clip mode
@@ -13,8 +15,8 @@ class QuelmoraTarvokVeskAudioProcessorEditor : public juce::VRXAudioProcessorEdi
                                                private juce::OpenGLRenderer
 {
 public:
-    static constexpr int designWidth = 1786;
-    static constexpr int designHeight = 1225;
+    static constexpr int designWidth = TarvokArtLayout::windowWidth;
+    static constexpr int designHeight = TarvokArtLayout::windowHeight;
 
     QuelmoraTarvokVeskAudioProcessorEditor (QuelmoraTarvokVeskAudioProcessor& processor,
                                             juce::AudioProcessorValueTreeState& state);
@@ -29,11 +31,11 @@ public:
     /** Where every editor of this product keeps its window size. */
     static juce::File getSettingsFile();
 
-    const std::string bigKnobImageName { "BIG_KNOB_RES" };
-    const std::string smallKnobImageName { "SMALL_KNOB_RES" };
-    const std::string switchImageName { "SWITCH_FILMSTRIP" };
-    const std::string meterImageName { "METER_FILMSTRIP" };
-    const std::string lavaImageName { "LAVA_ANIMATION_FILMSTRIP" };
+    const std::string bigKnobImageName { TarvokArtworkImages::bigKnob.toStdString() };
+    const std::string smallKnobImageName { TarvokArtworkImages::smallKnob.toStdString() };
+    const std::string switchImageName { TarvokArtworkImages::modeSwitch.toStdString() };
+    const std::string meterImageName { TarvokArtworkImages::meter.toStdString() };
+    const std::string lavaImageName { TarvokArtworkImages::lava.toStdString() };
 
     juce::OpenGLContext openGLContext;
     QuelmoraTarvokVeskAudioProcessor& tarvokProcessor;
@@ -68,26 +70,36 @@ private:
 
     std::atomic<bool> leavingOpenGL { false };
 
+    /** The scale of the design the images are decoded for: window scale times display scale. */
+    float artworkScale = 0.0f;
+
+    float getArtworkScaleFor (float windowScale) const;
+    /** Decodes and shows the images for this scale; false when they are shown already. */
+    bool useArtworkScale (float scale);
+    juce::Image artwork (const juce::String& name) const;
+    void showArtwork();
+
     /** The help line's text for a hovered control; empty for components without help. */
     juce::String getHelpText (const juce::Component* component) const;
 
     void initializeComponents();
     void addGuiSizes();
     void buildSettingsMenu();
-    void registerFilmstrips();
-    void setUpActionButton (juce::VRXImageButton& button, const juce::Image& normal, const juce::Image& other,
-                            std::function<void()> action);
+    void makeLookAndFeels();
+    void setUpActionButton (juce::VRXImageButton& button, std::function<void()> action);
     void setUpKnobs();
     void setUpBypassButtons();
     void setUpDisplays();
-    void setUpClipIndicator (VRX::ClippingIndicatorComponent& indicator, const juce::Image& on, const juce::Image& off);
+    void setUpClipIndicator (VRX::ClippingIndicatorComponent& indicator);
     void attachParameters();
-    void readSettings();
+
+    /** Reads the settings file into settings; gives the id of the size to open at. */
+    int readSettings();
     void applyGuiSize (int id);
     void toggleSizeList();
 
-    void layOutKnob (juce::VRXSlider& knob, const juce::VRXLookAndFeel& filmstrip, int x, int y, float hitInset, float popupInsetY);
-    juce::Rectangle<int> scaled (int x, int y, int width, int height) const;
+    void layOutKnob (juce::VRXSlider& knob, const juce::VRXLookAndFeel& filmstrip, juce::Point<int> topLeft, float hitInset, float popupInsetY);
+    juce::Rectangle<int> scaled (juce::Rectangle<int> designArea) const;
     void updateLava (float outputLevel);
     void updateGlow (float outputLevel);
 

@@ -177,6 +177,42 @@ TEST (ArtworkImages, EveryImageHasItsSizeFrameLayoutAndAlpha)
     }
 }
 
+TEST (ArtworkImages, EveryImageIsAlsoEmbeddedReducedForEachWindowScaleWithItsFrameLayout)
+{
+    // The window scales of the editor's size table.
+    for (const auto* scale : { "0.36", "0.42", "0.5" })
+    {
+        for (const auto& full : embeddedImages)
+        {
+            const auto fileName = juce::String (full.name) + "-" + scale + ".png";
+            SCOPED_TRACE (fileName);
+            int size = 0;
+            const char* data = nullptr;
+
+            for (int i = 0; i < TarvokArtwork::namedResourceListSize; ++i)
+                if (fileName == TarvokArtwork::originalFilenames[i])
+                    data = TarvokArtwork::getNamedResource (TarvokArtwork::namedResourceList[i], size);
+
+            ASSERT_NE (data, nullptr);
+            const auto reduced = decode (data, size);
+            const auto s = juce::String (scale).getFloatValue();
+            const auto frameHeight = juce::roundToInt ((float) (full.height / full.numFrames) * s);
+
+            ASSERT_TRUE (reduced.isValid());
+            EXPECT_EQ (reduced.getWidth(), juce::roundToInt ((float) full.width * s));
+            EXPECT_EQ (reduced.getHeight(), frameHeight * full.numFrames);
+            EXPECT_EQ (reduced.hasAlphaChannel(), full.alpha == Alpha::required);
+
+            // The same picture: area averaging keeps each frame's mean brightness.
+            const auto original = decode (full.data, full.size);
+
+            for (auto index : { 0, full.numFrames / 2, full.numFrames - 1 })
+                EXPECT_NEAR (meanBrightness (frameOf (reduced, full.numFrames, index)),
+                             meanBrightness (frameOf (original, full.numFrames, index)), 1.0) << "frame " << index;
+        }
+    }
+}
+
 TEST (ArtworkImages, KnobStripsLightMoreArcAsTheValueRises)
 {
     for (auto* name : { "big_knob_strip", "small_knob_strip" })

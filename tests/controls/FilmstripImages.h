@@ -27,15 +27,27 @@ inline juce::Image makeStrip (int numFrames, int frameWidth, int frameHeight, ju
     return strip;
 }
 
-/** Registers the strip as PNG bytes that live until the process ends, as embedded data do. */
-inline void registerStrip (const juce::String& name, const juce::Image& strip)
+/** PNG bytes of the strip that live until the process ends, as embedded data do. */
+inline const juce::MemoryOutputStream& lastingPng (const juce::Image& strip)
 {
     static std::vector<std::unique_ptr<juce::MemoryOutputStream>> pngData;
 
-    auto png = std::make_unique<juce::MemoryOutputStream>();
-    juce::PNGImageFormat().writeImageToStream (strip, *png);
-    juce::VRXImageLoader::getInstance()->add (name, png->getData(), (juce::int32) png->getDataSize());
-    pngData.push_back (std::move (png));
+    pngData.push_back (std::make_unique<juce::MemoryOutputStream>());
+    juce::PNGImageFormat().writeImageToStream (strip, *pngData.back());
+    return *pngData.back();
+}
+
+inline void registerStrip (const juce::String& name, const juce::Image& strip, int numFrames = 1)
+{
+    const auto& png = lastingPng (strip);
+    juce::VRXImageLoader::getInstance()->add (name, png.getData(), (juce::int32) png.getDataSize(), numFrames);
+}
+
+/** Registers the strip as the name's copy reduced for drawing at this scale. */
+inline void registerScaledStrip (const juce::String& name, float scale, const juce::Image& strip)
+{
+    const auto& png = lastingPng (strip);
+    juce::VRXImageLoader::getInstance()->addScaled (name, scale, png.getData(), (juce::int32) png.getDataSize());
 }
 
 /** The frame whose colour is at the centre of the image. */

@@ -2,6 +2,8 @@
 
 #include "FilmstripImages.h"
 
+#include <thread>
+
 using namespace juce;
 
 namespace
@@ -74,4 +76,142 @@ TEST (VRXImageLoader, FrameOfAHorizontalStripIsTakenSideBySide)
     EXPECT_EQ (frame.getBounds(), Rectangle<int> (10, 10));
     EXPECT_EQ (frame.getPixelAt (0, 0), Colours::red);
     EXPECT_EQ (frame.getPixelAt (9, 9), Colours::red);
+}
+
+TEST (VRXImageLoader, ACopyIsPickedForTheScaleItWasMadeFor)
+{
+    // Full resolution 40 pixels wide, reduced copies for 0.5 (20) and 0.25 (10); above 0.5
+    // only the full-resolution image is large enough, and it is reduced to the scale asked for.
+    FilmstripImages::registerStrip ("LOADER_SCALED", FilmstripImages::makeStrip (1, 40, 40));
+    FilmstripImages::registerScaledStrip ("LOADER_SCALED", 0.5f, FilmstripImages::makeStrip (1, 20, 20));
+    FilmstripImages::registerScaledStrip ("LOADER_SCALED", 0.25f, FilmstripImages::makeStrip (1, 10, 10));
+
+    const std::tuple<float, int, float> cases[] = {
+        { 0.1f, 10, 0.25f }, { 0.25f, 10, 0.25f }, { 0.3f, 20, 0.5f }, { 0.5f, 20, 0.5f },
+        { 0.84f, 34, 0.84f }, { 1.0f, 40, 1.0f }, { 2.0f, 40, 1.0f },
+    };
+
+    for (const auto& [scale, width, madeFor] : cases)
+    {
+        EXPECT_EQ (loader().getImage ("LOADER_SCALED", scale).getWidth(), width) << scale;
+        EXPECT_FLOAT_EQ (loader().getImageScale ("LOADER_SCALED", scale), madeFor) << scale;
+    }
+
+    EXPECT_EQ (loader().getImage ("LOADER_SCALED").getWidth(), 40);
+    EXPECT_EQ (loader().getDesignBounds ("LOADER_SCALED"), Rectangle<int> (40, 40));
+
+    // The look-and-feel keeps design frame sizes and draws from the copy.
+    const VRXLookAndFeel reduced ("LOADER_SCALED", 1, 0.5f);
+    EXPECT_EQ (reduced.frameWidth, 40);
+    EXPECT_EQ (reduced.stripImage.getWidth(), 20);
+    EXPECT_TRUE (reduced.stripImageHiRes.isNull());
+}
+
+TEST (VRXImageLoader, RegisteringAgainAddsNoEntries)
+{
+    FilmstripImages::registerStrip ("LOADER_AGAIN", FilmstripImages::makeStrip (1, 4, 4));
+    FilmstripImages::registerScaledStrip ("LOADER_AGAIN", 0.5f, FilmstripImages::makeStrip (1, 2, 2));
+    const auto entries = loader().getNumEntries();
+
+    FilmstripImages::registerStrip ("LOADER_AGAIN", FilmstripImages::makeStrip (1, 4, 4));
+    FilmstripImages::registerScaledStrip ("LOADER_AGAIN", 0.5f, FilmstripImages::makeStrip (1, 2, 2));
+
+    EXPECT_EQ (loader().getNumEntries(), entries);
+}
+
+TEST (VRXImageLoader, ThreadsAskingAtOnceShareOneDecodedImageEach)
+{
+    StringArray names;
+
+    for (int i = 0; i < 6; ++i)
+    {
+        names.add ("LOADER_THREADS_" + String (i));
+        FilmstripImages::registerStrip (names[i], FilmstripImages::makeStrip (4, 64 + i, 64));
+    }
+
+    std::vector<std::vector<Image>> seen (4);
+    std::vector<std::thread> threads;
+
+    for (auto& images : seen)
+        threads.emplace_back ([&names, &images] { for (const auto& name : names) images.push_back (loader().getImage (name)); });
+
+    loader().decodeInParallel (names, 1.0f);
+
+    for (auto& thread : threads)
+        thread.join();
+
+    for (int i = 0; i < names.size(); ++i)
+    {
+        const auto decoded = loader().getImage (names[i]);
+        EXPECT_EQ (decoded.getWidth(), 64 + i);
+
+        for (const auto& images : seen)
+            EXPECT_EQ (images[(size_t) i].getPixelData(), decoded.getPixelData()) << names[i];
+    }
+}
+
+TEST (VRXImageLoader, UnusedPixelsAreReleasedAndDecodedAgainWhenAskedFor)
+{
+    FilmstripImages::registerStrip ("LOADER_RELEASE", FilmstripImages::makeStrip (2, 8, 8));
+    auto held = loader().getImage ("LOADER_RELEASE");
+    const auto* pixels = held.getPixelData();
+
+    loader().releaseUnusedImages();
+    EXPECT_EQ (loader().getImage ("LOADER_RELEASE").getPixelData(), pixels);
+
+    held = {};
+    loader().releaseUnusedImages();
+    const auto again = loader().getImage ("LOADER_RELEASE");
+    EXPECT_TRUE (again.isValid());
+    EXPECT_EQ (again.getPixelAt (1, 9), FilmstripImages::frameColour (1, 40));
+}
+
+TEST (VRXImageLoader, AScaleWithoutACopyGetsTheFullResolutionStripReducedFrameByFrameOnce)
+{
+    // Five flat frames of 40 x 30: a strip reduced as a whole would blend neighbouring frames
+    // at their borders and, where 30 x scale is no whole number, let the frames drift.
+    constexpr int numFrames = 5;
+    FilmstripImages::registerStrip ("LOADER_REDUCED", FilmstripImages::makeStrip (numFrames, 40, 30), numFrames);
+
+    for (const auto& [scale, frameWidth, frameHeight] : { std::tuple { 0.5f, 20, 15 }, std::tuple { 0.84f, 34, 25 }, std::tuple { 0.3f, 12, 9 } })
+    {
+        SCOPED_TRACE (scale);
+        const auto reduced = loader().getImage ("LOADER_REDUCED", scale);
+
+        ASSERT_EQ (reduced.getBounds(), Rectangle<int> (frameWidth, frameHeight * numFrames));
+        EXPECT_FLOAT_EQ (loader().getImageScale ("LOADER_REDUCED", scale), scale);
+        EXPECT_EQ (loader().getImage ("LOADER_REDUCED", scale).getPixelData(), reduced.getPixelData());
+
+        for (int y = 0; y < reduced.getHeight(); ++y)
+            for (int x = 0; x < reduced.getWidth(); ++x)
+                ASSERT_EQ (reduced.getPixelAt (x, y), FilmstripImages::frameColour (y / frameHeight, 40)) << x << ", " << y;
+    }
+
+    EXPECT_EQ (loader().getImage ("LOADER_REDUCED").getHeight(), 30 * numFrames);
+}
+
+TEST (VRXImageLoader, AStripReducedAtDecodeIsDrawnPixelForPixel)
+{
+    // Frames of 10 pixels with a pattern that resampling would blend, drawn at 0.84 (8.4, so 8 pixels).
+    Image strip (Image::ARGB, 10, 10 * 3, true);
+    for (int y = 0; y < strip.getHeight(); ++y)
+        for (int x = 0; x < strip.getWidth(); ++x)
+            strip.setPixelAt (x, y, (x + y) % 2 == 0 ? Colours::white : Colour ((uint8) (y / 10), 0, 90));
+    FilmstripImages::registerStrip ("LOADER_DRAWN", strip, 3);
+
+    VRXLookAndFeel lookAndFeel ("LOADER_DRAWN", 3, 0.84f);
+    Slider slider;
+    Image painted (Image::ARGB, 8, 8, true);
+    {
+        Graphics g (painted);
+        g.addTransform (AffineTransform::scale (0.84f));
+        lookAndFeel.drawRotarySlider (g, 0, 0, 10, 10, 0.5f, 0.0f, 5.0f, slider);
+    }
+
+    const auto frame = loader().getFrame (lookAndFeel, 1, false);
+    ASSERT_EQ (frame.getBounds(), Rectangle<int> (8, 8));
+
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ (painted.getPixelAt (x, y), frame.getPixelAt (x, y)) << x << ", " << y;
 }

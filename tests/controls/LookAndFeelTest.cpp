@@ -123,6 +123,31 @@ TEST (VRXLookAndFeel, DenseDisplaysDrawFromTheHighResolutionStrip)
     EXPECT_EQ (centreBlue (paintKnob (lookAndFeel, 0.5f, 2.0f)), 222);
 }
 
+TEST (VRXLookAndFeel, AFrameMadeForTheDrawingScaleGoesOnPixelForPixel)
+{
+    // A 101-frame strip of 8-pixel frames with a copy for 0.42 whose frames are 3 pixels (3.36 rounded),
+    // each of them a three-colour pattern that any resampling would blend.
+    static const bool registered = []
+    {
+        FilmstripImages::registerStrip ("LAF_EXACT", FilmstripImages::makeStrip (101, frameSize, frameSize));
+        Image reduced (Image::ARGB, 3, 3 * 101, true);
+        for (int y = 0; y < reduced.getHeight(); ++y)
+            for (int x = 0; x < 3; ++x)
+                reduced.setPixelAt (x, y, Colour ((uint8) (y / 3), (uint8) (80 * x), (uint8) (100 * (y % 3))));
+        FilmstripImages::registerScaledStrip ("LAF_EXACT", 0.42f, reduced);
+        return true;
+    }();
+    ignoreUnused (registered);
+
+    VRXLookAndFeel lookAndFeel ("LAF_EXACT", 101, 0.42f);
+    const auto image = paintKnob (lookAndFeel, 0.5f, 0.42f);
+
+    ASSERT_EQ (image.getWidth(), 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ (image.getPixelAt (x, y), Colour ((uint8) 50, (uint8) (80 * x), (uint8) (100 * y))) << x << ", " << y;
+}
+
 TEST (VRXLookAndFeel, UnregisteredStripFallsBackToJuceDrawing)
 {
     VRXLookAndFeel lookAndFeel ("LAF_NEVER_REGISTERED", 101);

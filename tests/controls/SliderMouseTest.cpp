@@ -65,6 +65,40 @@ TEST_F (SliderMouse, DragCoversTheRangeInAHundredPixels)
     knob.mouseUp (mouse (knob, { 50.0f, 25.0f }, leftButton, true));
 }
 
+TEST_F (SliderMouse, ShiftDragMovesAtAFifthOfTheSpeedFromWhereTheValueIs)
+{
+    // Input gain: 40 dB over the slider's 100 pixels, 0.4 dB a pixel; each step is a drag
+    // upwards by that many pixels, with or without Shift.
+    struct Step { float pixelsUp; bool shift; };
+    struct Case { const char* name; std::vector<Step> steps; float expected; };
+    const Case cases[] = {
+        { "plain",               { { 25.0f, false } },                  10.0f },
+        { "shift",               { { 25.0f, true } },                   2.0f },
+        { "shift then released", { { 25.0f, true }, { 10.0f, false } }, 6.0f },
+        { "plain then shift",    { { 25.0f, false }, { 25.0f, true } }, 12.0f },
+        { "shift down and back", { { 25.0f, true }, { -25.0f, true } }, 0.0f },
+    };
+    attach ("paramIn");
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        automate ("paramIn", 0.0f);
+        knob.mouseDown (mouse (knob, centre, leftButton));
+        auto position = centre;
+
+        for (const auto& step : c.steps)
+        {
+            position.y -= step.pixelsUp;
+            const auto mods = step.shift ? leftButton.withFlags (ModifierKeys::shiftModifier) : leftButton;
+            knob.mouseDrag (mouse (knob, position, mods, true));
+        }
+
+        knob.mouseUp (mouse (knob, position, leftButton, true));
+        EXPECT_FLOAT_EQ (plainValue ("paramIn"), c.expected);
+    }
+}
+
 TEST_F (SliderMouse, DragIsIgnoredInsideADisabledParent)
 {
     attach ("paramIn");

@@ -67,6 +67,31 @@ TEST_F (SliderValueEditor, ReturnAppliesTheTypedValueWithinTheRange)
     EXPECT_FLOAT_EQ (plainValue ("paramIn"), 20.0f);
 }
 
+TEST_F (SliderValueEditor, ReturnWithoutANumberLeavesTheValue)
+{
+    // Refused characters typed over the selected text clear it; a lone sign or point is no number.
+    const std::pair<const char*, String> cases[] = { { "emptied", {} }, { "only letters", "dB" }, { "a sign", "-" }, { "a point", "." } };
+
+    for (const auto& [name, keys] : cases)
+    {
+        SCOPED_TRACE (name);
+        knob.mouseDoubleClick (mouse (knob, centre, ModifierKeys (ModifierKeys::leftButtonModifier)));
+        pumpMessages (30);
+        ASSERT_TRUE (box().isVisible());
+
+        if (keys.isEmpty())
+            box().keyPressed (KeyPress (KeyPress::deleteKey));
+        else
+            type (box(), keys);
+
+        EXPECT_EQ (box().getText(), keys.containsAnyOf ("-.") ? keys : String());
+        press (box(), KeyPress::returnKey);
+
+        EXPECT_FALSE (box().isVisible());
+        EXPECT_FLOAT_EQ (plainValue ("paramIn"), 10.0f);
+    }
+}
+
 TEST_F (SliderValueEditor, TypedValueSnapsToTheParameterStep)
 {
     type (box(), "-3.4");

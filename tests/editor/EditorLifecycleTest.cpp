@@ -65,3 +65,50 @@ TEST_F (EditorLifecycle, OpeningAndClosingFiftyTimesWhileAudioRunsLeavesNothingB
     EXPECT_LT (residentKilobytes() - residentAfterWarmUp, 20 * 1024);
    #endif
 }
+
+TEST_F (EditorLifecycle, ReopeningRegistersNothingAgainAndEverySizeHasImagesMadeForIt)
+{
+    openEditor (false);
+    closeEditor();
+    auto& images = *juce::VRXImageLoader::getInstance();
+    const auto entries = images.getNumEntries();
+
+    auto& e = openEditor (false);
+    EXPECT_EQ (images.getNumEntries(), entries);
+
+    for (int id = 1; id <= 3; ++id)
+    {
+        const auto scale = e.guiSizes[id].scale;
+
+        for (const auto& name : TarvokArtworkImages::allNames())
+            EXPECT_FLOAT_EQ (images.getImageScale (name, scale), scale) << name << " at " << scale;
+    }
+}
+
+TEST_F (EditorLifecycle, OnADisplayOfTwiceTheDensityTheWindowDrawsImagesMadeForItsScale)
+{
+    // JUCE's displays take the desktop's scale factor in, as they do a denser screen's.
+    struct DenserDisplay
+    {
+        DenserDisplay() { juce::Desktop::getInstance().setGlobalScaleFactor (2.0f); }
+        ~DenserDisplay() { juce::Desktop::getInstance().setGlobalScaleFactor (1.0f); }
+    } denserDisplay;
+
+    auto& e = openEditor (false);
+    const auto bigKnobFrame = TarvokArtLayout::bigKnobSize;
+
+    // Medium has no copy made for 0.84: the full-resolution images are reduced to it; Large
+    // at 1.0 draws the full-resolution images themselves. (Small at 0.72 takes Medium's path.)
+    for (const auto& [id, scale] : { std::pair { 2, 0.84f }, std::pair { 3, 1.0f } })
+    {
+        SCOPED_TRACE (scale);
+        e.guiSizeBox.setSelectedId (id, juce::sendNotificationSync);
+        const auto reducedFrame = juce::roundToInt ((float) bigKnobFrame * scale);
+
+        EXPECT_EQ (e.bigKnobLookAndFeel->stripImage.getWidth(), reducedFrame);
+        EXPECT_EQ (e.bigKnobLookAndFeel->stripImage.getHeight(), reducedFrame * TarvokArtLayout::knobFrames);
+        EXPECT_EQ (e.background.getImage().getWidth(), juce::roundToInt ((float) TarvokArtLayout::windowWidth * scale));
+    }
+
+    closeEditor();
+}

@@ -1,5 +1,6 @@
 // Writes PNG pictures of the plug-in window at each size, silent and with a loud signal,
-// for looking at the layout and the animated parts without a host.
+// for looking at the layout and the animated parts without a host; and the window at
+// Medium on a display of twice the density (Xft.dpi 192), as a host there shows it.
 
 #include "ProcessorHarness.h"
 #include "product/QuelmoraTarvokVeskAudioProcessorEditor.h"
@@ -23,7 +24,7 @@ void writePng (const juce::Image& image, const juce::File& file)
     juce::PNGImageFormat().writeImageToStream (image, out);
 }
 
-void shoot (const juce::File& folder, int sizeId, const juce::String& sizeName, bool loud)
+void shoot (const juce::File& folder, int sizeId, const juce::String& sizeName, bool loud, float displayScale = 1.0f)
 {
     QuelmoraTarvokVeskAudioProcessor processor;
     ProcessorHarness::prepare (processor, ProcessorHarness::stereo(), 48000.0, 512);
@@ -41,6 +42,9 @@ void shoot (const juce::File& folder, int sizeId, const juce::String& sizeName, 
     auto& editor = dynamic_cast<QuelmoraTarvokVeskAudioProcessorEditor&> (*holder);
     editor.guiSizeBox.setSelectedId (sizeId, juce::sendNotificationSync);
 
+    // How a host on a dense display scales the window (JUCE's plug-in wrappers call this).
+    editor.setScaleFactor (displayScale);
+
     for (int tick = 0; tick < 24; ++tick)
     {
         if (loud)
@@ -51,9 +55,11 @@ void shoot (const juce::File& folder, int sizeId, const juce::String& sizeName, 
         editor.lavaAnimation->timerCallback();
     }
 
-    const auto file = folder.getChildFile (sizeName + (loud ? "-loud" : "-silent") + ".png");
-    writePng (editor.createComponentSnapshot (editor.getLocalBounds()), file);
-    std::cout << file.getFullPathName() << " " << editor.getWidth() << "x" << editor.getHeight() << std::endl;
+    const auto density = displayScale != 1.0f ? "-" + juce::String (displayScale, 0) + "x" : juce::String();
+    const auto file = folder.getChildFile (sizeName + density + (loud ? "-loud" : "-silent") + ".png");
+    const auto picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, displayScale);
+    writePng (picture, file);
+    std::cout << file.getFullPathName() << " " << picture.getWidth() << "x" << picture.getHeight() << std::endl;
     processor.editorBeingDeleted (&editor);
 }
 }
@@ -72,6 +78,8 @@ int main (int argc, char** argv)
     for (auto [id, name] : { std::pair { 1, "small" }, std::pair { 2, "medium" }, std::pair { 3, "large" } })
         for (auto loud : { false, true })
             shoot (folder, id, name, loud);
+
+    shoot (folder, 2, "medium", true, 2.0f);
 
     settingsRoot.deleteRecursively();
     return 0;

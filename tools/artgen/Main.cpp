@@ -1,7 +1,8 @@
-// Draws every image of the plug-in window and writes them as PNG files, together with a
-// contact sheet and window previews for reviewing the design.
+// Draws every image of the plug-in window and writes them as PNG files, each also reduced
+// for every window scale given, together with a contact sheet and window previews for
+// reviewing the design.
 //
-// Usage: tarvok_artgen <output folder> <font file>
+// Usage: tarvok_artgen <output folder> <font file> [window scale ...]
 
 #include "TarvokArtFonts.h"
 #include "TarvokArtworkSet.h"
@@ -10,9 +11,9 @@
 
 int main (int argc, char* argv[])
 {
-    if (argc != 3)
+    if (argc < 3)
     {
-        std::cerr << "usage: tarvok_artgen <output folder> <font file>\n";
+        std::cerr << "usage: tarvok_artgen <output folder> <font file> [window scale ...]\n";
         return 2;
     }
 
@@ -25,7 +26,21 @@ int main (int argc, char* argv[])
         return 1;
     }
 
-    if (! TarvokArtworkSet().writeAll (outputFolder))
+    juce::StringArray scales;
+    for (int i = 3; i < argc; ++i)
+    {
+        const juce::String scale (argv[i]);
+
+        if (! (scale.getFloatValue() > 0.0f && scale.getFloatValue() < 1.0f))
+        {
+            std::cerr << "tarvok_artgen: a window scale is a number between 0 and 1, not " << argv[i] << "\n";
+            return 2;
+        }
+
+        scales.add (scale);
+    }
+
+    if (! TarvokArtworkSet().writeAll (outputFolder, scales))
     {
         std::cerr << "tarvok_artgen: cannot write images into " << outputFolder.getFullPathName() << "\n";
         return 1;

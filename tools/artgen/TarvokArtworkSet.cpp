@@ -2,10 +2,10 @@
 
 #include "TarvokArtColours.h"
 #include "TarvokArtFonts.h"
-#include "TarvokArtLayout.h"
+#include "../../source/product/TarvokArtLayout.h"
 #include "TarvokButtonPainter.h"
 #include "TarvokFilmstrip.h"
-#include "TarvokImageScaler.h"
+#include "../../modules/vrx_framework/editor/assets/VRXImageScaler.h"
 #include "TarvokKnobPainter.h"
 #include "TarvokLampPainter.h"
 #include "TarvokLavaPainter.h"
@@ -25,6 +25,7 @@ namespace
 
 TarvokArtworkSet::TarvokArtworkSet()
 {
+    using namespace TarvokArtLayout;
     TarvokPanelPainter panel;
     TarvokButtonPainter buttons;
     TarvokLampPainter lamp;
@@ -32,11 +33,11 @@ TarvokArtworkSet::TarvokArtworkSet()
     entries = {
         { "background", panel.createBackground(), 1 },
         { "glow_overlay", panel.createGlowOverlay(), 1 },
-        { "big_knob_strip", TarvokKnobPainter (TarvokArtLayout::bigKnobGeometry).createStrip (101), 101 },
-        { "small_knob_strip", TarvokKnobPainter (TarvokArtLayout::smallKnobGeometry).createStrip (101), 101 },
-        { "meter_strip", TarvokMeterPainter().createStrip (101), 101 },
-        { "switch_strip", buttons.createModeSwitchStrip(), 2 },
-        { "lava_strip", TarvokLavaPainter().createStrip (31), 31 },
+        { "big_knob_strip", TarvokKnobPainter (bigKnobGeometry).createStrip (knobFrames), knobFrames },
+        { "small_knob_strip", TarvokKnobPainter (smallKnobGeometry).createStrip (knobFrames), knobFrames },
+        { "meter_strip", TarvokMeterPainter().createStrip (meterFrames), meterFrames },
+        { "switch_strip", buttons.createModeSwitchStrip(), switchFrames },
+        { "lava_strip", TarvokLavaPainter().createStrip (lavaFrames), lavaFrames },
         { "clip_light_on", lamp.createLit(), 1 },
         { "clip_light_off", lamp.createUnlit(), 1 },
         { "bypass_off", buttons.createBypass (false), 1 },
@@ -64,14 +65,21 @@ bool TarvokArtworkSet::writePng (const juce::Image& image, const juce::File& fil
     return png.writeImageToStream (image, out);
 }
 
-bool TarvokArtworkSet::writeAll (const juce::File& directory) const
+bool TarvokArtworkSet::writeAll (const juce::File& directory, const juce::StringArray& scales) const
 {
     if (! directory.createDirectory())
         return false;
 
     for (const auto& entry : entries)
+    {
         if (! writePng (entry.image, directory.getChildFile (entry.name + ".png")))
             return false;
+
+        for (const auto& scale : scales)
+            if (! writePng (juce::VRXImageScaler::reduceStrip (entry.image, entry.numFrames, scale.getFloatValue()),
+                            directory.getChildFile (entry.name + "-" + scale + ".png")))
+                return false;
+    }
 
     return writePng (createContactSheet(), directory.getChildFile ("contact-sheet.png"))
         && writePng (createPreview (0.36f), directory.getChildFile ("preview-0.36.png"))
@@ -93,7 +101,7 @@ juce::Image TarvokArtworkSet::frameOf (const juce::String& name, float value) co
 {
     for (const auto& entry : entries)
         if (entry.name == name)
-            return TarvokFilmstrip::frame (entry.image, entry.numFrames, TarvokFilmstrip::frameForValue (entry.numFrames, value));
+            return juce::VRXFilmstripFrames::frameOf (entry.image, entry.numFrames, juce::VRXFilmstripFrames::indexFor (entry.numFrames, value));
 
     jassertfalse;
     return {};
@@ -144,7 +152,7 @@ juce::Image TarvokArtworkSet::composeWindow() const
 juce::Image TarvokArtworkSet::createPreview (float scale) const
 {
     using namespace TarvokArtLayout;
-    return TarvokImageScaler::reduce (composeWindow(), juce::roundToInt (windowWidth * scale), juce::roundToInt (windowHeight * scale));
+    return juce::VRXImageScaler::reduce (composeWindow(), juce::roundToInt (windowWidth * scale), juce::roundToInt (windowHeight * scale));
 }
 
 void TarvokArtworkSet::paintChecker (juce::Graphics& g, juce::Rectangle<int> area)
@@ -181,11 +189,11 @@ juce::Image TarvokArtworkSet::createContactSheet() const
         for (int s = 0; s < shown; ++s)
         {
             auto frameIndex = shown == 1 ? 0 : s * (entry.numFrames - 1) / (shown - 1);
-            auto frame = TarvokFilmstrip::frame (entry.image, entry.numFrames, frameIndex);
+            auto frame = juce::VRXFilmstripFrames::frameOf (entry.image, entry.numFrames, frameIndex);
             auto slot = juce::Rectangle<int> (pictureArea.getX() + s * slotWidth, pictureArea.getY(), slotWidth, pictureArea.getHeight()).reduced (4);
             auto fit = juce::RectanglePlacement (juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize)
                            .appliedTo (frame.getBounds(), slot);
-            g.drawImageAt (TarvokImageScaler::reduce (frame, fit.getWidth(), fit.getHeight()), fit.getX(), fit.getY());
+            g.drawImageAt (juce::VRXImageScaler::reduce (frame, fit.getWidth(), fit.getHeight()), fit.getX(), fit.getY());
         }
 
         auto label = entry.name + "  " + juce::String (entry.image.getWidth()) + " x " + juce::String (entry.image.getHeight())

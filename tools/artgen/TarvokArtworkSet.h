@@ -2,8 +2,9 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-// Every image of the window under the file name the plug-in embeds it by, plus the two
-// review sheets: a contact sheet of all images and the assembled window at a given scale.
+// Every image of the window under the file name the plug-in embeds it by, the same images
+// reduced for each window scale ("<name>-<scale>.png", same frame layout), and the two review
+// sheets: a contact sheet of all images and the assembled window at a given scale.
 class TarvokArtworkSet
 {
 public:
@@ -18,7 +19,7 @@ public:
 
     const std::vector<Entry>& getEntries() const { return entries; }
 
-    bool writeAll (const juce::File& directory) const;
+    bool writeAll (const juce::File& directory, const juce::StringArray& scales) const;
 
     juce::Image createContactSheet() const;
     juce::Image createPreview (float scale) const;

@@ -2,7 +2,7 @@
 
 #include "TarvokArtColours.h"
 #include "TarvokArtFonts.h"
-#include "TarvokArtLayout.h"
+#include "../../source/product/TarvokArtLayout.h"
 #include "TarvokFilmstrip.h"
 
 juce::Image TarvokButtonPainter::blank (int width, int height)
@@ -104,7 +104,7 @@ void TarvokButtonPainter::paintModeSwitch (juce::Graphics& g, bool hard)
 
 juce::Image TarvokButtonPainter::createModeSwitchStrip() const
 {
-    return TarvokFilmstrip::create (TarvokArtLayout::switchWidth, TarvokArtLayout::switchHeight, 2,
+    return TarvokFilmstrip::create (TarvokArtLayout::switchWidth, TarvokArtLayout::switchHeight, TarvokArtLayout::switchFrames,
                                     [] (juce::Graphics& g, int i) { paintModeSwitch (g, i == 1); });
 }
 

@@ -15,14 +15,3 @@ juce::Image TarvokFilmstrip::create (int frameWidth, int frameHeight, int numFra
 
     return strip;
 }
-
-juce::Image TarvokFilmstrip::frame (const juce::Image& strip, int numFrames, int frameIndex)
-{
-    auto frameHeight = strip.getHeight() / numFrames;
-    return strip.getClippedImage ({ 0, frameIndex * frameHeight, strip.getWidth(), frameHeight });
-}
-
-int TarvokFilmstrip::frameForValue (int numFrames, float value)
-{
-    return juce::jlimit (0, numFrames - 1, (int) ((float) (numFrames - 1) * value));
-}

@@ -1,7 +1,7 @@
 #include "TarvokLampPainter.h"
 
 #include "TarvokArtColours.h"
-#include "TarvokArtLayout.h"
+#include "../../source/product/TarvokArtLayout.h"
 
 juce::AffineTransform TarvokLampPainter::unlitPlacement()
 {

@@ -1,7 +1,7 @@
 #include "TarvokLavaPainter.h"
 
 #include "TarvokArtColours.h"
-#include "TarvokArtLayout.h"
+#include "../../source/product/TarvokArtLayout.h"
 
 #include <cmath>
 

@@ -192,6 +192,9 @@ void TarvokPanelPainter::paintMeterScale (juce::Graphics& g, juce::Point<int> me
     struct Mark { const char* text; float position; };
     const Mark marks[] = { { "0", 1.0f }, { "-5", 0.9f }, { "-10", 0.8f }, { "-20", 0.6f }, { "-30", 0.4f }, { "-40", 0.2f } };
 
+    // Sized to read at the smallest window (digits about 7 pixels tall there), in the
+    // brighter engraving; the narrow gap to the big knob's scale leaves no room for more.
+    constexpr float textHeight = 26.0f;
     auto ladder = meterLadder.translated ((float) meterOrigin.x, (float) meterOrigin.y);
     auto bezelEdge = onRight ? ladder.getRight() + 17.0f : ladder.getX() - 17.0f;
     auto side = onRight ? 1.0f : -1.0f;
@@ -200,10 +203,10 @@ void TarvokPanelPainter::paintMeterScale (juce::Graphics& g, juce::Point<int> me
     {
         auto y = ladder.getBottom() - mark.position * ladder.getHeight();
         g.setColour (TarvokArtColours::engravingDim);
-        g.fillRect (juce::Rectangle<float> (6.0f, 2.0f).withCentre ({ bezelEdge + side * 7.0f, y }));
-        auto halfWidth = TarvokArtFonts::bold (17.0f).getStringWidthFloat (mark.text) * 0.5f;
-        TarvokArtFonts::drawEngraved (g, mark.text, { bezelEdge + side * (14.0f + halfWidth), y }, 17.0f, 0.0f,
-                                      TarvokArtColours::engravingDim);
+        g.fillRect (juce::Rectangle<float> (6.0f, 2.0f).withCentre ({ bezelEdge + side * 6.0f, y }));
+        auto halfWidth = TarvokArtFonts::bold (textHeight).getStringWidthFloat (mark.text) * 0.5f;
+        TarvokArtFonts::drawEngraved (g, mark.text, { bezelEdge + side * (11.0f + halfWidth), y }, textHeight, 0.0f,
+                                      TarvokArtColours::engraving);
     }
 }
 

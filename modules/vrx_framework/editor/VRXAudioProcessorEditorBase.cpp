@@ -71,13 +71,48 @@ void VRXAudioProcessorEditorBase::setupVRXSlider (VRXSlider& slider, Component* 
 void VRXAudioProcessorEditorBase::setupVRXButton (VRXSimpleImageButton& button, Component* parent,
                                                   Image& normal, Image& over, Image& down)
 {
+    setVRXButtonImages (button, normal, over, down);
+    parent->addAndMakeVisible (button);
+}
+
+void VRXAudioProcessorEditorBase::setVRXButtonImages (VRXSimpleImageButton& button,
+                                                      const Image& normal, const Image& over, const Image& down)
+{
     button.setImages (true, true, true,
                       normal, 1.0f, Colours::transparentBlack,
                       over, 1.0f, Colours::transparentBlack,
                       down, 1.0f, Colours::transparentBlack);
     button.normalWidth = normal.getWidth();
     button.normalHeight = normal.getHeight();
-    parent->addAndMakeVisible (button);
+}
+
+float VRXAudioProcessorEditorBase::getDisplayScale() const
+{
+    // Before the window is on screen, the main display's scale is the best guess; JUCE's
+    // display scales already include the desktop's global scale factor.
+    if (getPeer() == nullptr)
+    {
+        const auto& desktop = Desktop::getInstance();
+        const auto* display = desktop.getDisplays().getPrimaryDisplay();
+        return getTransformScale (*this) * (display != nullptr ? (float) display->scale : desktop.getGlobalScaleFactor());
+    }
+
+    auto scale = 1.0f;
+
+    for (const Component* component = this; component != nullptr; component = component->getParentComponent())
+    {
+        scale *= getTransformScale (*component);
+
+        if (component->isOnDesktop())
+            scale *= component->getDesktopScaleFactor() * (float) component->getPeer()->getPlatformScaleFactor();
+    }
+
+    return scale;
+}
+
+float VRXAudioProcessorEditorBase::getTransformScale (const Component& component)
+{
+    return std::sqrt (std::abs (component.getTransform().getDeterminant()));
 }
 
 void VRXAudioProcessorEditorBase::openManual()

@@ -26,6 +26,15 @@ public:
     void setupVRXSlider (VRXSlider& slider, Component* parent, LookAndFeel* sliderLookAndFeel, Slider::SliderStyle style);
     void setupVRXButton (VRXSimpleImageButton& button, Component* parent, Image& normal, Image& over, Image& down);
 
+    /** The button's three images, as setupVRXButton gives them, and the recorded size of the normal one. */
+    static void setVRXButtonImages (VRXSimpleImageButton& button, const Image& normal, const Image& over, const Image& down);
+
+    /**
+        Physical pixels per window pixel: the host's scale of the editor, the desktop's and the
+        display's. Before the window is on screen, that of the main display.
+    */
+    float getDisplayScale() const;
+
     /** Opens manualFile with the system's default application, or warns that it is missing. */
     void openManual();
 
@@ -48,6 +57,8 @@ public:
     TooltipWindow tooltipWindow;
 
 private:
+    static float getTransformScale (const Component& component);
+
     VRXAudioProcessorBase& vrxProcessor;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VRXAudioProcessorEditorBase)

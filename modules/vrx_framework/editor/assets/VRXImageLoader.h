@@ -5,11 +5,20 @@ namespace juce
 class VRXLookAndFeel;
 
 /**
-    Process-wide registry of the embedded filmstrip images, looked up by name.
+    Process-wide registry of the embedded images, looked up by name.
 
-    The PNG bytes stay owned by the program image; each entry is decoded the first time
-    it is asked for and the decoded pixels are shared by every later request, so all
-    look-and-feels and editor windows draw from one copy of each strip.
+    Each name has its image at the design's full resolution and, optionally, copies reduced
+    in advance for given drawing scales. The PNG bytes stay owned by the program image; an
+    image is decoded the first time it is asked for and the decoded pixels are shared by
+    every later request, so all look-and-feels and editor windows draw from one copy.
+
+    A scale below the full resolution that no copy was made for (a window on a denser
+    display, say 0.84) gets a copy reduced once at decode from the full-resolution image,
+    frame by frame for a filmstrip, so that its frames too are drawn pixel for pixel.
+
+    Safe to use from any thread: decoding takes only the lock of the image being decoded
+    (and, for a reduced copy, briefly that of its full-resolution image), so several images
+    decode at once (see decodeInParallel).
 */
 class VRXImageLoader : public DeletedAtShutdown
 {
@@ -17,11 +26,40 @@ public:
     VRXImageLoader() = default;
     ~VRXImageLoader() override;
 
-    /** Appends an entry; a name registered twice keeps its first entry for lookups. */
-    void add (const String& name, const void* data, int32 size);
+    /**
+        Registers the full-resolution image of a name; a name registered before keeps its entry.
+        A filmstrip gives its number of frames (stacked top to bottom), so that copies reduced
+        at decode keep its frame layout.
+    */
+    void add (const String& name, const void* data, int32 size, int numFrames = 1);
 
-    /** The decoded image of the first entry with this name, or a null image. */
+    /** Registers a copy of a name's image reduced for drawing at the given scale of the design. */
+    void addScaled (const String& name, float scale, const void* data, int32 size);
+
+    /** The decoded full-resolution image of the name, or a null image. */
     Image getImage (const String& name);
+
+    /**
+        The decoded image to draw the name at this scale of the design: the smallest reduced
+        copy made for at least that scale; when none is, the full-resolution image reduced to
+        this scale, or the full-resolution image itself from a scale of 1 up.
+    */
+    Image getImage (const String& name, float scale);
+
+    /** The scale of the design the image that getImage (name, scale) returns was made for. */
+    float getImageScale (const String& name, float scale);
+
+    /** The full-resolution size of the name's image, read without decoding it; empty if unknown. */
+    Rectangle<int> getDesignBounds (const String& name);
+
+    /** Decodes the images of these names for this scale, several at once on a few threads. */
+    void decodeInParallel (const StringArray& names, float scale);
+
+    /** Forgets decoded pixels that nothing but the registry still holds. */
+    void releaseUnusedImages();
+
+    /** The number of entries of all names and scales. */
+    int getNumEntries() const;
 
     /** The sub-image of one frame of the filmstrip, sharing the strip's pixels. */
     Image getFrame (const VRXLookAndFeel& filmstrip, int frameIndex, bool highResolution) const;
@@ -32,13 +70,28 @@ private:
     struct Entry
     {
         String name;
+        float scale = 1.0f;
         const void* data = nullptr;
         int32 size = 0;
+        int numFrames = 1;
+
+        // Set for a copy reduced at decode: the full-resolution entry it is made from.
+        Entry* reducedFrom = nullptr;
+
+        CriticalSection decodeLock;
         Image decoded;
+
+        Image decode();
+        Image decodedOrLoaded();
+        int32 encodedSize() const;
     };
 
-    Entry* findEntry (const String& name) const;
+    Entry* addEntry (const String& name, float scale, const void* data, int32 size, int numFrames);
+    Entry* findEntry (const String& name, float scale) const;
+    Entry* entryToDraw (const String& name, float scale);
+    static void returnFreedMemory();
 
+    CriticalSection entriesLock;
     OwnedArray<Entry> entries;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VRXImageLoader)

@@ -1,13 +1,25 @@
 namespace juce
 {
-VRXLookAndFeel::VRXLookAndFeel (const String& imageName, int32 numberOfFrames)
+VRXLookAndFeel::VRXLookAndFeel (const String& imageName, int32 numberOfFrames, float imageScale)
     : numFrames (numberOfFrames),
-      stripImage (VRXImageLoader::getInstance()->getImage (imageName)),
-      stripImageHiRes (VRXImageLoader::getInstance()->getImage (imageName)),
-      frameWidth (stripImage.getWidth()),
-      frameHeight (numberOfFrames > 0 ? stripImage.getHeight() / numberOfFrames : 0)
+      stripName (imageName)
 {
+    const auto designBounds = VRXImageLoader::getInstance()->getDesignBounds (stripName);
+    const auto designFrame = numberOfFrames > 0 ? VRXFilmstripFrames::boundsOf (designBounds, numberOfFrames, 0) : Rectangle<int>();
+    frameWidth = designFrame.getWidth();
+    frameHeight = designFrame.getHeight();
+
+    setImageScale (imageScale);
     setColour (TooltipWindow::textColourId, Colours::white);
+}
+
+void VRXLookAndFeel::setImageScale (float scale)
+{
+    auto& images = *VRXImageLoader::getInstance();
+    stripImage = images.getImage (stripName, scale);
+
+    // The full-resolution strip serves denser displays; it is decoded only where it is drawn.
+    stripImageHiRes = images.getImageScale (stripName, scale) >= 1.0f ? stripImage : Image();
 }
 
 bool VRXLookAndFeel::hasFrames() const
@@ -17,18 +29,27 @@ bool VRXLookAndFeel::hasFrames() const
 
 int VRXLookAndFeel::getFrameIndex (double proportion) const
 {
-    auto index = (int) ((numFrames - 1) * proportion);
-
-    if (frameOffset >= 1)
-        index = jmin (numFrames - 1, index + frameOffset);
-
-    return jlimit (0, jmax (0, numFrames - 1), index);
+    const auto index = VRXFilmstripFrames::indexFor (numFrames, proportion);
+    return frameOffset >= 1 ? jlimit (0, jmax (0, numFrames - 1), index + frameOffset) : index;
 }
 
 void VRXLookAndFeel::drawFrame (Graphics& g, int frameIndex, Rectangle<int> area) const
 {
-    const auto highResolution = g.getInternalContext().getPhysicalPixelScaleFactor() > 1.0f;
-    const auto frame = VRXImageLoader::getInstance()->getFrame (*this, frameIndex, highResolution);
+    const auto physicalScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto frame = VRXImageLoader::getInstance()->getFrame (*this, frameIndex, physicalScale > 1.0f);
+
+    // A frame made for the scale the area is shown at goes on pixel for pixel at the nearest
+    // whole pixel (rounding may make it a pixel larger or smaller than the area); any other
+    // frame is resampled to fill the area.
+    if (std::abs ((float) frame.getWidth() - (float) area.getWidth() * physicalScale) <= 1.0f
+        && std::abs ((float) frame.getHeight() - (float) area.getHeight() * physicalScale) <= 1.0f)
+    {
+        Graphics::ScopedSaveState state (g);
+        g.setImageResamplingQuality (Graphics::lowResamplingQuality);
+        g.drawImageTransformed (frame, AffineTransform::scale (1.0f / physicalScale).translated (area.getPosition().toFloat()));
+        return;
+    }
+
     g.drawImage (frame, area.toFloat());
 }
 

@@ -6,21 +6,26 @@ namespace juce
     Draws rotary sliders frame by frame from a vertical filmstrip registered in
     VRXImageLoader, and draws the value popup bubble of VRXSlider.
 
-    A name that is not registered leaves the strip null and the sliders fall back to
-    JUCE's own rotary drawing.
+    Frame sizes are those of the full-resolution strip (design pixels); the strip drawn is
+    the registry's copy for the scale the window shows the design at, so that its frames go
+    on pixel for pixel. A name that is not registered leaves the strip null and the sliders
+    fall back to JUCE's own rotary drawing.
 */
 class VRXLookAndFeel : public LookAndFeel_V4
 {
 public:
-    VRXLookAndFeel (const String& imageName, int32 numberOfFrames);
+    VRXLookAndFeel (const String& imageName, int32 numberOfFrames, float imageScale = 1.0f);
+
+    /** Draws from the registry's strip for this scale of the design from now on. */
+    void setImageScale (float scale);
 
     /** True when there is a strip with at least one frame to draw from. */
     bool hasFrames() const;
 
-    /** Frame shown for a 0 ... 1 proportion: truncated, so only the maximum reaches the last frame. */
+    /** Frame shown for a 0 ... 1 proportion by the filmstrip frame rule, moved on by frameOffset. */
     int getFrameIndex (double proportion) const;
 
-    /** Draws one frame stretched over the area, from the high-resolution strip on dense displays. */
+    /** Draws one frame over the area: pixel for pixel when the strip was made for this scale, else stretched. */
     void drawFrame (Graphics& g, int frameIndex, Rectangle<int> area) const;
 
     void drawRotarySlider (Graphics& g, int x, int y, int width, int height, float sliderPosProportional,
@@ -31,11 +36,12 @@ public:
     int getSliderThumbRadius (Slider& slider) override;
 
     int32 numFrames;
+    String stripName;
     Image stripImage;
     Image stripImageHiRes;
     bool horizontal = false;
-    int32 frameWidth;
-    int32 frameHeight;
+    int32 frameWidth = 0;
+    int32 frameHeight = 0;
     int32 frameOffset = 0;
     bool reversed = false;
     Colour bubbleOutlineColour { 255, 255, 0 };

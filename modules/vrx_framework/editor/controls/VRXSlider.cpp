@@ -141,6 +141,7 @@ void VRXSlider::mouseExit (const MouseEvent& e)
 void VRXSlider::mouseDown (const MouseEvent& e)
 {
     ignoreDragUntilNextPress = e.mods.isCtrlDown();
+    lastMousePosition = dragPosition = e.position;
 
     if (ignoreDragUntilNextPress)
     {
@@ -159,8 +160,16 @@ void VRXSlider::mouseDown (const MouseEvent& e)
 
 void VRXSlider::mouseDrag (const MouseEvent& e)
 {
+    // JUCE follows the pointer's distance from where the press began. With Shift held it is
+    // shown a pointer that covers a fifth of each movement, so the value moves at a fifth of
+    // the speed, picks up from where it is when Shift is pressed or released, and a drag
+    // without Shift is exactly JUCE's own.
+    const auto movement = e.position - lastMousePosition;
+    lastMousePosition = e.position;
+    dragPosition += e.mods.isShiftDown() ? movement * fineDragFactor : movement;
+
     if (isEnabled() && ! ignoreDragUntilNextPress)
-        Slider::mouseDrag (e);
+        Slider::mouseDrag (e.withNewPosition (dragPosition));
 }
 
 void VRXSlider::mouseUp (const MouseEvent& e)
@@ -231,7 +240,11 @@ void VRXSlider::hideValueEditor()
 
 void VRXSlider::textEditorReturnKeyPressed (TextEditor& editor)
 {
-    setValue (getValueFromText (editor.getText()), sendNotificationAsync);
+    // A box without a digit (emptied, or only refused characters typed over the selection)
+    // holds no number: the value stays as it was rather than becoming the minimum.
+    if (editor.getText().containsAnyOf ("0123456789"))
+        setValue (getValueFromText (editor.getText()), sendNotificationAsync);
+
     hideValueEditor();
 }
 

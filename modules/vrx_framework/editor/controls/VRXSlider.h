@@ -4,8 +4,8 @@ namespace juce
 {
 /**
     A rotary filmstrip knob: its own hover and press value popup, a small text box
-    for typing a value, reset to the default on a Control-click, and a step-on-click
-    mode for switches.
+    for typing a value, reset to the default on a Control-click, a fine mode (Shift-drag
+    moves the value at a fifth of the speed) and a step-on-click mode for switches.
 */
 class VRXSlider : public Slider,
                   public TextEditor::Listener,
@@ -89,6 +89,10 @@ private:
 
     // Set by a Control-click so that the rest of that press does not drag the value away from the default.
     bool ignoreDragUntilNextPress = false;
+
+    // Shift-drag: the pointer's last position, and the position JUCE's drag handling is shown.
+    static constexpr float fineDragFactor = 0.2f;
+    Point<float> lastMousePosition, dragPosition;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VRXSlider)
 };

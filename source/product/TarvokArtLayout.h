@@ -2,8 +2,9 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-// Where the window places each image, in pixels of the 1786 x 1225 background.
-// The background and the preview both draw from these, so they cannot drift apart.
+// Where the window places each image, in pixels of the 1786 x 1225 background. The artwork
+// generator draws the panel and its previews from these and the editor lays its components
+// out at them, so the images and the window cannot drift apart.
 namespace TarvokArtLayout
 {
     constexpr int windowWidth = 1786;
@@ -17,6 +18,12 @@ namespace TarvokArtLayout
     constexpr int switchHeight = 41;
     constexpr int lavaSize = 670;
     constexpr int bypassSize = 38;
+
+    // Frames of the filmstrips.
+    constexpr int knobFrames = 101;
+    constexpr int meterFrames = 101;
+    constexpr int switchFrames = 2;
+    constexpr int lavaFrames = 31;
 
     const juce::Point<int> punchKnob { 100, 341 };
     const juce::Point<int> clipKnob { 1210, 341 };
@@ -32,6 +39,7 @@ namespace TarvokArtLayout
     const juce::Point<int> inputClipLight { -37, 139 };
     const juce::Point<int> outputClipLight { 1629, 139 };
     const juce::Point<int> sizeButton { 57, 44 };
+    const juce::Rectangle<int> sizeList { 57, 37, 200, 64 }; // anchors the list of window sizes
     const juce::Point<int> settingsButton { 120, 44 };
     const juce::Point<int> makerLogo { 176, 44 };
     const juce::Point<int> productLogo { 1587, 55 };
@@ -39,7 +47,7 @@ namespace TarvokArtLayout
 
     inline juce::Point<float> centreOf (juce::Point<int> topLeft, int size)
     {
-        return topLeft.toFloat() + juce::Point<float> (size * 0.5f, size * 0.5f);
+        return topLeft.toFloat() + juce::Point<float> ((float) size * 0.5f, (float) size * 0.5f);
     }
 
     // Knob pointers sweep 300 degrees, leaving the gap at the bottom.

@@ -1,0 +1,78 @@
+#include "TarvokArtworkImages.h"
+#include "TarvokArtLayout.h"
+#include "TarvokArtwork.h"
+
+namespace
+{
+    // Filmstrips keep the registry names the look-and-feels have always used; single images
+    // are registered under their file name in capitals.
+    struct FilmstripFile { const char* file; const juce::String* name; int numFrames; };
+
+    const FilmstripFile filmstripFiles[] = {
+        { "big_knob_strip", &TarvokArtworkImages::bigKnob, TarvokArtLayout::knobFrames },
+        { "small_knob_strip", &TarvokArtworkImages::smallKnob, TarvokArtLayout::knobFrames },
+        { "switch_strip", &TarvokArtworkImages::modeSwitch, TarvokArtLayout::switchFrames },
+        { "meter_strip", &TarvokArtworkImages::meter, TarvokArtLayout::meterFrames },
+        { "lava_strip", &TarvokArtworkImages::lava, TarvokArtLayout::lavaFrames },
+    };
+
+    juce::String baseNameOf (const juce::String& fileName)
+    {
+        return fileName.upToLastOccurrenceOf (".png", false, false).upToFirstOccurrenceOf ("-", false, false);
+    }
+}
+
+juce::String TarvokArtworkImages::registryNameOf (const juce::String& fileName)
+{
+    const auto base = baseNameOf (fileName);
+
+    for (const auto& filmstrip : filmstripFiles)
+        if (base == filmstrip.file)
+            return *filmstrip.name;
+
+    return base.toUpperCase();
+}
+
+int TarvokArtworkImages::numFramesOf (const juce::String& name)
+{
+    for (const auto& filmstrip : filmstripFiles)
+        if (name == *filmstrip.name)
+            return filmstrip.numFrames;
+
+    return 1;
+}
+
+float TarvokArtworkImages::scaleOf (const juce::String& fileName)
+{
+    const auto withoutExtension = fileName.upToLastOccurrenceOf (".png", false, false);
+    return withoutExtension.containsChar ('-') ? withoutExtension.fromLastOccurrenceOf ("-", false, false).getFloatValue() : 1.0f;
+}
+
+void TarvokArtworkImages::registerAll()
+{
+    auto& images = *juce::VRXImageLoader::getInstance();
+
+    for (int i = 0; i < TarvokArtwork::namedResourceListSize; ++i)
+    {
+        int size = 0;
+        const auto* data = TarvokArtwork::getNamedResource (TarvokArtwork::namedResourceList[i], size);
+        const juce::String fileName (TarvokArtwork::originalFilenames[i]);
+        const auto scale = scaleOf (fileName);
+        const auto name = registryNameOf (fileName);
+
+        if (scale >= 1.0f)
+            images.add (name, data, size, numFramesOf (name));
+        else
+            images.addScaled (name, scale, data, size);
+    }
+}
+
+juce::StringArray TarvokArtworkImages::allNames()
+{
+    juce::StringArray names;
+
+    for (int i = 0; i < TarvokArtwork::namedResourceListSize; ++i)
+        names.addIfNotAlreadyThere (registryNameOf (TarvokArtwork::originalFilenames[i]));
+
+    return names;
+}
