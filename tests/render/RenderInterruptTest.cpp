@@ -79,7 +79,8 @@ TEST_F (RenderInterrupt, ParallelRendersRemoveEveryTemporaryFile)
     juce::StringArray arguments { "-o", "out", "--block", "1", "--jobs", "3" };
     for (const auto* name : { "a.wav", "b.wav", "c.wav" })
     {
-        writeWav (file (name), testSignal (2, 48000 * 10), 16);
+        // Long enough that the three are still running when the signal comes on a loaded machine.
+        writeWav (file (name), testSignal (2, 48000 * 30), 16);
         arguments.add (name);
     }
 

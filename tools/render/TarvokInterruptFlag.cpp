@@ -1,5 +1,6 @@
 #include "TarvokInterruptFlag.h"
 #include <csignal>
+#include <pthread.h>
 
 std::atomic<bool> TarvokInterruptFlag::raised { false };
 
@@ -19,6 +20,15 @@ void TarvokInterruptFlag::install()
 
     sigaction (SIGINT, &action, nullptr);
     sigaction (SIGTERM, &action, nullptr);
+}
+
+void TarvokInterruptFlag::blockOnThisThread()
+{
+    sigset_t interrupts;
+    sigemptyset (&interrupts);
+    sigaddset (&interrupts, SIGINT);
+    sigaddset (&interrupts, SIGTERM);
+    pthread_sigmask (SIG_BLOCK, &interrupts, nullptr);
 }
 
 bool TarvokInterruptFlag::isRaised() noexcept

@@ -11,6 +11,11 @@ class TarvokInterruptFlag
 {
 public:
     static void install();
+
+    /** Leaves SIGINT and SIGTERM to the other threads. Render threads call it, so the
+        signals reach the waiting main thread at once: a sanitizer's runtime, for one, holds
+        a signal back from a thread busy computing until that thread makes a system call. */
+    static void blockOnThisThread();
     static bool isRaised() noexcept;
     static void raise() noexcept;
 

@@ -1,4 +1,5 @@
 #include "TarvokParallelJobs.h"
+#include "TarvokInterruptFlag.h"
 #include <thread>
 
 TarvokParallelJobs::TarvokParallelJobs (size_t jobCount, int threadCount)
@@ -16,7 +17,11 @@ void TarvokParallelJobs::run (const Job& job, const std::function<void()>& while
 {
     std::vector<std::thread> threads;
     for (int thread = 0; thread < numThreads; ++thread)
-        threads.emplace_back ([this, &job] { work (job); });
+        threads.emplace_back ([this, &job]
+        {
+            TarvokInterruptFlag::blockOnThisThread();
+            work (job);
+        });
 
     auto joinAll = [&threads]
     {

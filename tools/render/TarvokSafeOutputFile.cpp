@@ -1,4 +1,5 @@
 #include "TarvokSafeOutputFile.h"
+#include "TarvokInterruptFlag.h"
 #include "TarvokRenderFailure.h"
 #include <cstdio>
 #include <unistd.h>
@@ -33,6 +34,10 @@ std::unique_ptr<juce::FileOutputStream> TarvokSafeOutputFile::createStream()
 
 void TarvokSafeOutputFile::commit()
 {
+    // Once interrupted, nothing more is moved into place, however far the file got.
+    if (TarvokInterruptFlag::isRaised())
+        throw TarvokRenderFailure (TarvokRenderFailure::interrupted, target.getFullPathName() + ": interrupted; not written");
+
     // rename() replaces an existing target atomically; File::moveFileTo would delete it first.
     if (std::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
         throw TarvokRenderFailure::file (target.getFullPathName() + ": cannot move the finished file into place");
