@@ -71,7 +71,6 @@ juce::String ArdourHost::installConfiguration (const juce::File& scripts) const
     const auto scriptsFolder = configuration.getChildFile ("scripts"), exportFolder = configuration.getChildFile ("export");
     const auto copied = scriptsFolder.createDirectory() && exportFolder.createDirectory()
                      && scripts.getChildFile ("feed.lua").copyFileTo (scriptsFolder.getChildFile ("tarvok-test-feed.lua"))
-                     && scripts.getChildFile ("float-wav.format").copyFileTo (exportFolder.getChildFile ("tarvok-test-float-wav.format"))
                      && scripts.getChildFile ("float-wav.preset").copyFileTo (exportFolder.getChildFile ("tarvok-test-float-wav.preset"));
     return copied ? juce::String() : "cannot copy Ardour's configuration from " + scripts.getFullPathName();
 }
