@@ -85,7 +85,7 @@ void ClassicClipProcessor::reset()
 void ClassicClipProcessor::process (const float* const*, float* const* outputs,
                                     int numSamples, int, int numOutputChannels)
 {
-    processWetAndDry (outputs, nullptr, numSamples, numOutputChannels);
+    processWithDry (outputs, nullptr, numSamples, numOutputChannels);
 }
 
 void ClassicClipProcessor::processDry (const float* const*, float* const* outputs,
@@ -100,11 +100,6 @@ void ClassicClipProcessor::processDry (const float* const*, float* const* output
 }
 
 void ClassicClipProcessor::processWithDry (float* const* wet, float* const* dry, int numSamples, int numChannels)
-{
-    processWetAndDry (wet, dry, numSamples, numChannels);
-}
-
-void ClassicClipProcessor::processWetAndDry (float* const* wet, float* const* dry, int numSamples, int numChannels)
 {
     numChannels = juce::jmin (numChannels, maxChannels);
 

@@ -27,7 +27,9 @@ public:
     void processDry (const float* const* inputs, float* const* outputs,
                      int numSamples, int numInputChannels, int numOutputChannels) override;
 
-    /** process() on the wet channels and processDry() on the dry ones, in one pass. */
+    /** process() on the wet channels and processDry() on the dry ones, in one pass: drive,
+        shaping at 2x and safety clip on the wet channels, while the dry ones (null when there
+        is no dry copy to filter) only pass through the filters. */
     void processWithDry (float* const* wet, float* const* dry, int numSamples, int numChannels);
 
     /** Any thread: linear gain before the curve. */
@@ -44,9 +46,6 @@ public:
     Curve curve;
 
 private:
-    /** Drive, shaping at 2x and safety clip on the wet channels; the dry ones (null when
-        there is no dry copy to filter) only pass through the filters. */
-    void processWetAndDry (float* const* wet, float* const* dry, int numSamples, int numChannels);
     template <typename Run>
     void withCurve (int curveMode, Run&& run) const;
     void clipToCeiling (float* const* outputs, int numSamples, int numChannels) const noexcept;
