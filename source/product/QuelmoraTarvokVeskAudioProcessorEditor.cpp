@@ -123,16 +123,16 @@ void QuelmoraTarvokVeskAudioProcessorEditor::buildSettingsMenu()
 
 void QuelmoraTarvokVeskAudioProcessorEditor::makeLookAndFeels()
 {
-    const auto makeFilmstrip = [this] (const std::string& imageName)
+    const auto makeFilmstrip = [this] (const juce::String& imageName)
     {
         return std::make_unique<juce::VRXLookAndFeel> (imageName, Images::numFramesOf (imageName), artworkScale);
     };
 
-    bigKnobLookAndFeel = makeFilmstrip (bigKnobImageName);
-    smallKnobLookAndFeel = makeFilmstrip (smallKnobImageName);
-    meterLookAndFeel = makeFilmstrip (meterImageName);
-    switchLookAndFeel = makeFilmstrip (switchImageName);
-    lavaLookAndFeel = makeFilmstrip (lavaImageName);
+    bigKnobLookAndFeel = makeFilmstrip (Images::bigKnob);
+    smallKnobLookAndFeel = makeFilmstrip (Images::smallKnob);
+    meterLookAndFeel = makeFilmstrip (Images::meter);
+    switchLookAndFeel = makeFilmstrip (Images::modeSwitch);
+    lavaLookAndFeel = makeFilmstrip (Images::lava);
 
     for (auto* knobLookAndFeel : { bigKnobLookAndFeel.get(), smallKnobLookAndFeel.get() })
     {

@@ -31,11 +31,6 @@ public:
     /** Where every editor of this product keeps its window size. */
     static juce::File getSettingsFile();
 
-    const std::string bigKnobImageName { TarvokArtworkImages::bigKnob.toStdString() };
-    const std::string smallKnobImageName { TarvokArtworkImages::smallKnob.toStdString() };
-    const std::string switchImageName { TarvokArtworkImages::modeSwitch.toStdString() };
-    const std::string meterImageName { TarvokArtworkImages::meter.toStdString() };
-    const std::string lavaImageName { TarvokArtworkImages::lava.toStdString() };
 
     juce::OpenGLContext openGLContext;
     QuelmoraTarvokVeskAudioProcessor& tarvokProcessor;

@@ -91,7 +91,8 @@ void VRXImageLoader::addScaled (const String& name, float scale, const void* dat
     addEntry (name, scale, data, size, 1);
 }
 
-VRXImageLoader::Entry* VRXImageLoader::addEntry (const String& name, float scale, const void* data, int32 size, int numFrames)
+VRXImageLoader::Entry* VRXImageLoader::addEntry (const String& name, float scale, const void* data, int32 size,
+                                                 int numFrames, Entry* reducedFrom)
 {
     const ScopedLock sl (entriesLock);
 
@@ -106,6 +107,7 @@ VRXImageLoader::Entry* VRXImageLoader::addEntry (const String& name, float scale
     entry->data = data;
     entry->size = size;
     entry->numFrames = numFrames;
+    entry->reducedFrom = reducedFrom;
     return entry;
 }
 
@@ -169,9 +171,7 @@ VRXImageLoader::Entry* VRXImageLoader::entryToDraw (const String& name, float sc
 
     // Only the full-resolution image is large enough: a copy reduced to this scale, made
     // once. Entries stay until the registry goes, so pointers to them stay valid.
-    auto* reduced = addEntry (name, scale, nullptr, 0, 1);
-    reduced->reducedFrom = entry;
-    return reduced;
+    return addEntry (name, scale, nullptr, 0, 1, entry);
 }
 
 void VRXImageLoader::decodeInParallel (const StringArray& names, float scale)

@@ -86,7 +86,9 @@ private:
         int32 encodedSize() const;
     };
 
-    Entry* addEntry (const String& name, float scale, const void* data, int32 size, int numFrames);
+    /** reducedFrom: the full-resolution entry a reduced copy is made from at decode, or null. */
+    Entry* addEntry (const String& name, float scale, const void* data, int32 size, int numFrames,
+                     Entry* reducedFrom = nullptr);
     Entry* findEntry (const String& name, float scale) const;
     Entry* entryToDraw (const String& name, float scale);
     static void returnFreedMemory();
