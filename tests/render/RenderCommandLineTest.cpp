@@ -554,7 +554,7 @@ TEST_F (RenderAutomation, ClipRampMatchesTheProcessorDrivenByHandBlockForBlock)
     const auto rendered = readAudio (file ("out.wav"));
     expectIdentical (rendered, expected);
 
-    // And the ramp did something: the first block is unclipped, the last one fully driven.
+    // Clip is heard at this setting, so the comparison above is not met trivially.
     ASSERT_EQ (run ({ "in.wav", "-q", "-o", "still.wav", "--bits", "32", "--punch", "50" }).exitCode, 0);
     EXPECT_NE (contentsOf (file ("still.wav")), contentsOf (file ("out.wav")));
 }

@@ -73,10 +73,7 @@ void TarvokRenderStats::ClipLight::update (float level, juce::int64 blockStart, 
     // The editor's lights react to a block that reaches full scale.
     const auto clipping = level >= 1.0f;
     if (clipping && ! lit)
-    {
-        ++count;
         litRanges.push_back ({ blockStart, blockStart });
-    }
     if (clipping)
         litRanges.back().second = blockStart + numSamples;
     lit = clipping;

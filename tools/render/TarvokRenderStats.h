@@ -21,8 +21,8 @@ public:
 
     float getInputPeak() const noexcept     { return input.peak; }
     float getOutputPeak() const noexcept    { return output.peak; }
-    int getInputClipCount() const noexcept  { return inputLight.count; }
-    int getOutputClipCount() const noexcept { return outputLight.count; }
+    int getInputClipCount() const noexcept  { return (int) inputLight.litRanges.size(); }
+    int getOutputClipCount() const noexcept { return (int) outputLight.litRanges.size(); }
 
     /** Output RMS against input RMS, in dB; nothing for a silent input or output. */
     std::optional<double> getRmsChangeDecibels() const;
@@ -61,7 +61,6 @@ private:
         void update (float level, juce::int64 blockStart, int numSamples);
 
         bool lit = false;
-        int count = 0;
         Ranges litRanges;
     };
 
