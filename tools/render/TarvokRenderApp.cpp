@@ -290,9 +290,14 @@ void TarvokRenderApp::renderAll (const std::vector<Job>& jobs)
     {
         for (; numReported < jobs.size() && parallel.isFinished (numReported); ++numReported)
         {
+            // A failed render ends the reports, as it would end a run one file after another.
+            if (results[numReported] == nullptr)
+            {
+                numReported = jobs.size();
+                break;
+            }
             progress.clearLine();
-            if (results[numReported] != nullptr)
-                report (*results[numReported], jobs[numReported]);
+            report (*results[numReported], jobs[numReported]);
         }
         progress.draw();
     };
