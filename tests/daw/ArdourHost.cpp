@@ -60,29 +60,29 @@ juce::String ArdourHost::installPlugins (const juce::File& vst3Bundle, const juc
 
     const auto scan = runTool ({ scanner.getFullPathName(), "--force", vst3Folder.getChildFile (vst3Bundle.getFileName()).getFullPathName() },
                                60, { "LD_LIBRARY_PATH=" + ardourLibraryFolder.getFullPathName() });
-    if (scan.exitCode != 0)
-        return "the VST3 scan failed (exit code " + juce::String (scan.exitCode) + "):\n" + scan.output;
+    if (! scan.succeeded())
+        return "the VST3 scan failed (" + scan.describeEnd() + "):\n" + scan.output;
     return {};
 }
 
 juce::String ArdourHost::installConfiguration (const juce::File& scripts) const
 {
     const auto configuration = home.getChildFile (".config/ardour7");
-    const auto scriptsFolder = configuration.getChildFile ("scripts"), exportFolder = configuration.getChildFile ("export");
-    const auto copied = scriptsFolder.createDirectory() && exportFolder.createDirectory()
+    const auto scriptsFolder = configuration.getChildFile ("scripts");
+    const auto copied = scriptsFolder.createDirectory()
                      && scripts.getChildFile ("feed.lua").copyFileTo (scriptsFolder.getChildFile ("tarvok-test-feed.lua"))
-                     && scripts.getChildFile ("float-wav.preset").copyFileTo (exportFolder.getChildFile ("tarvok-test-float-wav.preset"));
+                     && scripts.getChildFile ("tap.lua").copyFileTo (scriptsFolder.getChildFile ("tarvok-test-tap.lua"));
     return copied ? juce::String() : "cannot copy Ardour's configuration from " + scripts.getFullPathName();
 }
 
-ArdourHost::Run ArdourHost::runScript (const juce::String& scriptName, const juce::StringArray& arguments, int timeoutSeconds) const
+ProgramRun ArdourHost::runScript (const juce::String& scriptName, const juce::StringArray& arguments, int timeoutSeconds) const
 {
     juce::StringArray command { luaSessionTool, scriptFolder.getChildFile (scriptName).getFullPathName() };
     command.addArray (arguments);
     return runTool (command, timeoutSeconds);
 }
 
-ArdourHost::Run ArdourHost::runTool (const juce::StringArray& command, int timeoutSeconds, const juce::StringArray& extraEnvironment) const
+ProgramRun ArdourHost::runTool (const juce::StringArray& command, int timeoutSeconds, const juce::StringArray& extraEnvironment) const
 {
     // The XDG folders and LV2_PATH would otherwise lead Ardour to the user's own
     // configuration and plug-ins; `timeout` stops a hung Ardour.
@@ -97,13 +97,5 @@ ArdourHost::Run ArdourHost::runTool (const juce::StringArray& command, int timeo
     line.addArray ({ "timeout", "--kill-after=5", juce::String (timeoutSeconds) });
     line.addArray (command);
 
-    juce::ChildProcess process;
-    if (! process.start (line, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-        return { -1, "cannot start " + line.joinIntoString (" ") };
-
-    Run run;
-    run.output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (10000);
-    run.exitCode = (int) process.getExitCode(); // -1 after a crash
-    return run;
+    return ProgramRun::run (line);
 }

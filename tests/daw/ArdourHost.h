@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProgramRun.h"
+
 #include <juce_core/juce_core.h>
 
 /**
@@ -7,17 +9,11 @@
     its own, where it finds the built plug-ins and nothing else the user has installed:
     ~/.lv2 links the LV2 bundle, ~/.vst3 the VST3 bundle with Ardour's own scan of it in
     its cache (headless Ardour scans no VST3 itself), and Ardour's configuration holds the
-    test's Lua processor and export preset. The folder goes when the object does.
+    test's Lua processors. The folder goes when the object does.
 */
 class ArdourHost
 {
 public:
-    struct Run
-    {
-        int exitCode = -1;
-        juce::String output; // stdout and stderr together
-    };
-
     /** Why Ardour cannot run here, or empty text when its Lua session tool is installed. */
     static juce::String findMissingTool();
 
@@ -28,12 +24,12 @@ public:
     const juce::String& getSetupError() const noexcept { return setupError; }
 
     /** Runs a Lua script of the script folder with arguments, killed after `timeoutSeconds`. */
-    Run runScript (const juce::String& scriptName, const juce::StringArray& arguments, int timeoutSeconds) const;
+    ProgramRun runScript (const juce::String& scriptName, const juce::StringArray& arguments, int timeoutSeconds) const;
 
 private:
     juce::String installPlugins (const juce::File& vst3Bundle, const juce::File& lv2Bundle) const;
     juce::String installConfiguration (const juce::File& scriptFolder) const;
-    Run runTool (const juce::StringArray& command, int timeoutSeconds, const juce::StringArray& extraEnvironment = {}) const;
+    ProgramRun runTool (const juce::StringArray& command, int timeoutSeconds, const juce::StringArray& extraEnvironment = {}) const;
 
     const juce::File home;
     const juce::File scriptFolder;

@@ -12,9 +12,10 @@
 
 // One Ardour session, built and reopened once for all cases (each Ardour run takes a
 // few seconds): a drum loop on one stereo track per plug-in format, the built plug-in
-// inserted on each and set through Ardour's controls, then exported before saving,
-// after reopening, and bypassed. Every export must equal tarvok-render at the same
-// settings (or, bypassed, the dry loop) sample for sample, bit for bit.
+// inserted on each and set through Ardour's controls, then played before saving, after
+// reopening, and bypassed, while a tap after each plug-in keeps what it puts out. Every
+// capture must equal tarvok-render at the same settings (or, bypassed, the dry loop)
+// sample for sample, bit for bit.
 
 namespace
 {
@@ -37,7 +38,7 @@ const PluginTrack pluginTracks[] {
     { "lv2", "LV2", { -4, 1, 65, 85, 1, 70, 1, 1 } },     // both stages on, hard clip
 };
 
-const char* const exportStages[] { "fresh", "reopened" };
+const char* const capturedStages[] { "fresh", "reopened" };
 
 // One bar at 120 BPM: a kick on every beat, a snare on two and four, closed hats on the
 // eighths; the snare sits left and the hats right, and the hits peak above full scale.
@@ -98,7 +99,8 @@ bool writeWav (const juce::File& destination, const juce::AudioBuffer<float>& au
     return writer != nullptr && writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
 }
 
-// The loop for the Lua feed: channel 0's samples, then channel 1's, as little-endian floats.
+// The loop for the Lua feed, and what the Lua tap kept: channel 0's samples, then channel
+// 1's, as little-endian floats.
 bool writeRawSamples (const juce::File& destination, const juce::AudioBuffer<float>& audio)
 {
     juce::FileOutputStream out (destination);
@@ -109,7 +111,21 @@ bool writeRawSamples (const juce::File& destination, const juce::AudioBuffer<flo
     return out.openedOk() && out.getStatus().wasOk();
 }
 
-juce::AudioBuffer<float> readAudio (const juce::File& source, double& fileSampleRate)
+// Empty unless the file holds exactly `length` samples of each of two channels.
+juce::AudioBuffer<float> readRawSamples (const juce::File& source, int length)
+{
+    juce::FileInputStream in (source);
+    if (! in.openedOk() || in.getTotalLength() != 2 * (juce::int64) length * (juce::int64) sizeof (float))
+        return {};
+
+    juce::AudioBuffer<float> audio (2, length);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < length; ++i)
+            audio.setSample (channel, i, in.readFloat());
+    return audio;
+}
+
+juce::AudioBuffer<float> readAudio (const juce::File& source)
 {
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
@@ -119,7 +135,6 @@ juce::AudioBuffer<float> readAudio (const juce::File& source, double& fileSample
 
     juce::AudioBuffer<float> audio ((int) reader->numChannels, (int) reader->lengthInSamples);
     reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
-    fileSampleRate = reader->sampleRate;
     return audio;
 }
 
@@ -140,14 +155,12 @@ int countDifferingSamples (const juce::AudioBuffer<float>& a, const juce::AudioB
     return count;
 }
 
-void expectBitIdentical (const juce::File& actualFile, const juce::AudioBuffer<float>& expected)
+void expectBitIdentical (const juce::File& capture, const juce::AudioBuffer<float>& expected)
 {
-    ASSERT_TRUE (actualFile.existsAsFile()) << "no export " << actualFile.getFullPathName();
-    double fileSampleRate = 0;
-    const auto actual = readAudio (actualFile, fileSampleRate);
-    EXPECT_EQ (fileSampleRate, sampleRate);
-    ASSERT_EQ (actual.getNumChannels(), expected.getNumChannels());
-    ASSERT_EQ (actual.getNumSamples(), expected.getNumSamples());
+    ASSERT_TRUE (capture.existsAsFile()) << "no capture " << capture.getFullPathName();
+    const auto actual = readRawSamples (capture, expected.getNumSamples());
+    ASSERT_EQ (actual.getNumChannels(), expected.getNumChannels()) << capture.getFullPathName() << " has "
+                                                                   << capture.getSize() << " bytes";
 
     juce::String first;
     EXPECT_EQ (countDifferingSamples (actual, expected, first), 0) << "first difference at " << first;
@@ -177,11 +190,10 @@ protected:
         ASSERT_TRUE (failure.isEmpty()) << failure;
     }
 
-    /** Ardour names an export after the name it was given, in the folder it was given. */
-    static juce::File exportOf (const juce::String& track, const juce::String& stage)
+    /** What the tap after a track's plug-in kept while the session played (see session.lua). */
+    static juce::File captureOf (const juce::String& track, const juce::String& stage)
     {
-        const auto name = track + "-" + stage;
-        return work.getChildFile ("exports").getChildFile (name).getChildFile (name + ".wav");
+        return work.getChildFile ("captures").getChildFile (track + "-" + stage + ".f32");
     }
 
     /** A value Ardour printed ("reported" or "bypass" lines), or NaN if it printed none. */
@@ -200,7 +212,7 @@ private:
     {
         work = juce::File::createTempFile ("tarvok-daw-test");
         loop = makeDrumLoop();
-        if (! work.createDirectory() || ! writeWav (work.getChildFile ("drums.wav"), loop)
+        if (! work.getChildFile ("captures").createDirectory() || ! writeWav (work.getChildFile ("drums.wav"), loop)
             || ! writeRawSamples (work.getChildFile ("drums.f32"), loop) || ! writeSettings (work.getChildFile ("settings.lua")))
         {
             failure = "cannot write the test's files into " + work.getFullPathName();
@@ -217,9 +229,12 @@ private:
             failure = renderReferences();
     }
 
+    // The script prints "done MODE" last, after everything has succeeded and the session is
+    // closed: a run that ends without it failed, whatever its exit status says.
     static juce::String runSession (const juce::String& mode)
     {
         const auto run = host->runScript ("session.lua", { mode, work.getChildFile ("settings.lua").getFullPathName() }, ardourTimeoutSeconds);
+        bool finished = false;
         for (const auto& line : juce::StringArray::fromLines (run.output))
         {
             const auto fields = juce::StringArray::fromTokens (line, "\t", {});
@@ -227,9 +242,12 @@ private:
                 printed[fields[1] + "/" + fields[2] + "/" + fields[3]] = fields[4].getDoubleValue();
             else if (fields[0] == "bypass" && fields.size() == 4)
                 printed["bypass/" + fields[1] + "/" + fields[2]] = fields[3].getDoubleValue();
+            else if (fields[0] == "done" && fields.size() == 2 && fields[1] == mode)
+                finished = true;
         }
-        if (run.exitCode != 0)
-            return "ardour7-lua session.lua " + mode + " exited with " + juce::String (run.exitCode) + ":\n" + run.output;
+        if (! run.succeeded() || ! finished)
+            return "ardour7-lua session.lua " + mode + " ended with " + run.describeEnd()
+                 + (finished ? "" : " before its last line") + "; what Ardour printed:\n" + run.output;
         return {};
     }
 
@@ -241,7 +259,7 @@ private:
              << "  rate = " << sampleRate << ", block = " << blockSize << ", length = " << loopLength << ",\n"
              << "  samples = " << luaString (work.getChildFile ("drums.f32").getFullPathName()) << ",\n"
              << "  session = " << luaString (work.getChildFile ("session").getFullPathName()) << ",\n"
-             << "  exports = " << luaString (work.getChildFile ("exports").getFullPathName()) << ",\n"
+             << "  captures = " << luaString (work.getChildFile ("captures").getFullPathName()) << ",\n"
              << "  tracks = {\n";
         for (const auto& track : pluginTracks)
         {
@@ -270,16 +288,11 @@ private:
             for (size_t i = 0; i < TarvokParameters::allIds.size(); ++i)
                 command.addArray ({ "--set", juce::String (TarvokParameters::allIds[i]) + "=" + juce::String (track.plainValues[i]) });
 
-            juce::ChildProcess render;
-            if (! render.start (command))
-                return "cannot start " + command[0];
-            const auto log = render.readAllProcessOutput();
-            render.waitForProcessToFinish (10000);
-            if (render.getExitCode() != 0)
-                return command.joinIntoString (" ") + " failed:\n" + log;
+            const auto render = ProgramRun::run (command);
+            if (! render.succeeded())
+                return command.joinIntoString (" ") + " ended with " + render.describeEnd() + ":\n" + render.output;
 
-            double fileSampleRate = 0;
-            references[track.name] = readAudio (output, fileSampleRate);
+            references[track.name] = readAudio (output);
         }
         return {};
     }
@@ -316,9 +329,9 @@ TEST_F (DawSessionTest, Vst3ValuesSetThroughArdourAreWhatArdourReportsAfterReope
 }
 
 // The LV2's values as Ardour shows them are not checked: Ardour 7 reads none back from a
-// JUCE 7 LV2 (they show as 0 after reopening). Its exports show that the values set
+// JUCE 7 LV2 (they show as 0 after reopening). Its captures show that the values set
 // through Ardour's controls reach the plug-in and that its state comes back.
-TEST_F (DawSessionTest, ExportsEqualTheRendererBeforeSavingAndAfterReopening)
+TEST_F (DawSessionTest, PlaybackEqualsTheRendererBeforeSavingAndAfterReopening)
 {
     for (const auto& track : pluginTracks)
     {
@@ -327,16 +340,16 @@ TEST_F (DawSessionTest, ExportsEqualTheRendererBeforeSavingAndAfterReopening)
         juce::String first;
         ASSERT_GT (countDifferingSamples (reference, loop, first), loopLength) << track.name << ": the settings leave the loop unchanged";
 
-        for (const auto* stage : exportStages)
+        for (const auto* stage : capturedStages)
         {
             SCOPED_TRACE (juce::String (track.format) + " " + stage);
-            expectBitIdentical (exportOf (track.name, stage), reference);
+            expectBitIdentical (captureOf (track.name, stage), reference);
         }
     }
 }
 
 // Ardour bypasses through the plug-in's own switch where it has one: the VST3's Bypass
-// parameter and the LV2's enabled port, so the plug-in's bypassed path makes the export.
+// parameter and the LV2's enabled port, so the plug-in's bypassed path makes the capture.
 TEST_F (DawSessionTest, BypassInArdourGivesTheDryLoop)
 {
     EXPECT_EQ (printedValue ("bypass/vst3/Bypass"), 1.0);
@@ -345,6 +358,6 @@ TEST_F (DawSessionTest, BypassInArdourGivesTheDryLoop)
     for (const auto& track : pluginTracks)
     {
         SCOPED_TRACE (track.format);
-        expectBitIdentical (exportOf (track.name, "bypassed"), loop);
+        expectBitIdentical (captureOf (track.name, "bypassed"), loop);
     }
 }

@@ -1,15 +1,22 @@
 -- Drives one Ardour session headless for the DAW test: ardour7-lua session.lua MODE SETTINGS
 --   create  builds the session: a drum region on each track, the plug-in on each, the
---           settings made through Ardour's controls; saves, then exports every track
---   reopen  loads the saved session, reports the values, exports every track, then
---           bypasses each plug-in and exports again
+--           settings made through Ardour's controls; saves, then plays the session and
+--           captures what each plug-in puts out
+--   reopen  loads the saved session, reports the values, captures again, then bypasses
+--           each plug-in and captures once more
 -- SETTINGS is a Lua file returning the table the test wrote (see DawSessionTest.cpp).
 -- Results go to stdout as tab-separated lines: "reported STAGE TRACK LABEL VALUE",
--- "bypass TRACK LABEL VALUE" and "exported NAME".
+-- "bypass TRACK LABEL VALUE", "captured NAME" and, once everything has succeeded and the
+-- session is closed, "done MODE". A run that ends without that last line has failed,
+-- whatever its exit status.
+--
+-- The audio is captured while Ardour plays the session in real time, by a tap processor
+-- after each plug-in (tap.lua), rather than by Ardour's export: exports from this headless
+-- tool corrupt its heap now and then (seen with no plug-in in the session at all), and a
+-- process that corrupts its heap can end anywhere.
 
 local mode, settings = arg[1], dofile (arg[2])
 local session_name = "tarvok"
-local export_preset = "9b8f3d6e-2c4a-4e71-8f5d-3a6b7c8d9e02" -- float-wav.preset
 
 -- Ardour's print joins its arguments with spaces, and labels hold spaces.
 local function emit (...)
@@ -41,7 +48,7 @@ end
 
 -- Bounces the test's samples into a region of the session, through a track that plays
 -- them from a Lua processor's shared memory. The track stays inactive, so it is never
--- run by the engine and adds nothing to an export.
+-- run by the engine and plays nothing when the session plays.
 local function bounce_drums ()
 	local feed = new_stereo_track ("feed")
 	local player = ARDOUR.LuaAPI.new_luaproc (Session, "Tarvok Test Feed")
@@ -86,6 +93,9 @@ local function insert_plugin (track, plan)
 	local plugin = ARDOUR.LuaAPI.new_plugin (Session, plan.plugin, plugin_types[plan.format], "")
 	assert (not plugin:isnil (), plan.format .. " plug-in not found: " .. plan.plugin)
 	assert (track:add_processor_by_index (plugin, 0, nil, true) == 0)
+	local tap = ARDOUR.LuaAPI.new_luaproc (Session, "Tarvok Test Tap")
+	assert (not tap:isnil (), "the tap script is not installed")
+	assert (track:add_processor_by_index (tap, 1, nil, true) == 0)
 	return plugin
 end
 
@@ -115,32 +125,78 @@ local function report (stage)
 	end
 end
 
--- Ardour exports the master bus, so only the exported track is left active. Its plug-in
--- has processed nothing but silence since it was prepared (or, for the bypassed exports,
--- its state does not matter).
-local function export_track (plan, suffix)
-	for track in Session:get_tracks ():iter () do
-		track:set_active (track:name () == plan.name, nil)
-	end
-	local name = plan.name .. "-" .. suffix
-	local export = Session:simple_export ()
-	export:set_name (name)
-	export:set_folder (settings.exports .. "/" .. name)
-	export:set_range (0, settings.length)
-	assert (export:set_preset (export_preset), "export preset missing")
-	assert (export:run_export (), "export failed: " .. name)
-	emit ("exported", name)
+-- The shared memory of the tap after a track's plug-in (see tap.lua).
+local function tap_memory (track)
+	local tap = track:nth_plugin (1)
+	assert (not tap:isnil () and tap:name () == "Tarvok Test Tap", "no tap after the plug-in on " .. track:name ())
+	return tap:to_insert ():plugin (0):to_luaproc ():shmem ()
 end
 
-local function export_all (suffix)
+local function wait_cycles (count)
+	assert (ARDOUR.LuaAPI.wait_for_process_callback (count, 10000), "the engine runs no cycles")
+end
+
+local function wait_until (condition, what)
+	-- Bounds a wait on the engine's own progress, counted in cycles rather than time.
+	for _ = 1, 100 * math.ceil (settings.length / settings.block) do
+		if condition () then return end
+		wait_cycles (1)
+	end
+	error ("gave up waiting until " .. what)
+end
+
+local function write_capture (shmem, file_name)
+	local room = shmem:atomic_get_int (2)
+	local file = assert (io.open (file_name, "wb"))
+	for c = 0, 1 do
+		local kept = shmem:to_float (4 + c * room):array ()
+		local samples = {}
+		for i = 1, settings.length do samples[i] = string.pack ("<f", kept[i]) end
+		assert (file:write (table.concat (samples)))
+	end
+	assert (file:close ())
+end
+
+-- Plays the session from the start and keeps what each plug-in puts out. Before that the
+-- engine runs a second of cycles with the transport stopped, as Ardour's export does
+-- before it starts, so that each plug-in has taken in its settings and finished its ramps.
+local function capture (stage)
+	local taps = {}
 	for _, plan in ipairs (settings.tracks) do
-		export_track (plan, suffix)
+		local shmem = tap_memory (Session:route_by_name (plan.name))
+		assert (shmem:atomic_get_int (2) >= settings.length, "the tap has room for fewer samples than the loop")
+		shmem:atomic_set_int (1, 0)
+		shmem:atomic_set_int (0, settings.length)
+		taps[plan.name] = shmem
+	end
+
+	Session:request_locate (0, false, ARDOUR.LocateTransportDisposition.MustStop, ARDOUR.TransportRequestSource.TRS_UI)
+	wait_until (function () return Session:transport_stopped () and Session:transport_sample () == 0 end, "the playhead is at the start")
+	wait_cycles (math.ceil (settings.rate / settings.block))
+
+	Session:request_roll (ARDOUR.TransportRequestSource.TRS_UI)
+	wait_until (function ()
+		for _, shmem in pairs (taps) do
+			if shmem:atomic_get_int (1) < settings.length then return false end
+		end
+		return true
+	end, "every tap has kept the whole loop")
+	for _, shmem in pairs (taps) do shmem:atomic_set_int (0, 0) end
+	Session:request_stop (false, false, ARDOUR.TransportRequestSource.TRS_UI)
+	wait_until (function () return Session:transport_stopped () end, "the transport has stopped")
+
+	for name, shmem in pairs (taps) do
+		write_capture (shmem, settings.captures .. "/" .. name .. "-" .. stage .. ".f32")
+		emit ("captured", name .. "-" .. stage)
 	end
 end
 
 local function create ()
 	assert (create_session (settings.session, session_name, settings.rate), "cannot create session")
 	check_engine ()
+	-- Ardour fades the tracks in when the transport starts; the plug-ins must see the
+	-- loop's samples unchanged from the first.
+	Session:cfg ():set_use_transport_fades (false)
 	local drums = bounce_drums ()
 	for _, plan in ipairs (settings.tracks) do
 		local track = new_stereo_track (plan.name)
@@ -156,14 +212,14 @@ local function create ()
 	assert (ARDOUR.LuaAPI.wait_for_process_callback (2, 5000), "the engine runs no cycles")
 	report ("set")
 	assert (Session:save_state ("", false, false, false, false, false) == 0, "cannot save")
-	export_all ("fresh")
+	capture ("fresh")
 end
 
 local function reopen ()
 	assert (load_session (settings.session, session_name), "cannot load session")
 	check_engine ()
 	report ("reopened")
-	export_all ("reopened")
+	capture ("reopened")
 	for _, plan in ipairs (settings.tracks) do
 		local plugin = Session:route_by_name (plan.name):nth_plugin (0)
 		plugin:to_insert ():enable (false)
@@ -172,9 +228,10 @@ local function reopen ()
 			if bypass[label] then emit ("bypass", plan.name, label, bypass[label]:get_value ()) end
 		end
 	end
-	export_all ("bypassed")
+	capture ("bypassed")
 end
 
 start_engine ()
 if mode == "create" then create () elseif mode == "reopen" then reopen () else error ("mode " .. tostring (mode)) end
 close_session ()
+emit ("done", mode)
