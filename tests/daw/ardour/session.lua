@@ -40,6 +40,21 @@ end
 
 local plugin_types = { VST3 = ARDOUR.PluginType.VST3, LV2 = ARDOUR.PluginType.LV2 }
 
+-- Waits for the engine to run `count` more cycles; the time limit only catches an engine
+-- that has stopped.
+local function wait_cycles (count)
+	assert (ARDOUR.LuaAPI.wait_for_process_callback (count, 10000), "the engine runs no cycles")
+end
+
+local function wait_until (condition, what)
+	-- Bounds a wait on the engine's own progress, counted in cycles rather than time.
+	for _ = 1, 100 * math.ceil (settings.length / settings.block) do
+		if condition () then return end
+		wait_cycles (1)
+	end
+	error ("gave up waiting until " .. what)
+end
+
 local function new_stereo_track (name)
 	local tracks = Session:new_audio_track (2, 2, nil, 1, name, ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true)
 	assert (tracks:size () == 1, "cannot add track " .. name)
@@ -56,7 +71,7 @@ local function bounce_drums ()
 	assert (feed:add_processor_by_index (player, 0, nil, true) == 0)
 	feed:set_active (false, nil)
 	-- A cycle that was under way may still run the player; the one after cannot.
-	assert (ARDOUR.LuaAPI.wait_for_process_callback (2, 5000), "the engine runs no cycles")
+	wait_cycles (2)
 
 	local length = settings.length
 	local shmem = player:to_insert ():plugin (0):to_luaproc ():shmem ()
@@ -132,19 +147,6 @@ local function tap_memory (track)
 	return tap:to_insert ():plugin (0):to_luaproc ():shmem ()
 end
 
-local function wait_cycles (count)
-	assert (ARDOUR.LuaAPI.wait_for_process_callback (count, 10000), "the engine runs no cycles")
-end
-
-local function wait_until (condition, what)
-	-- Bounds a wait on the engine's own progress, counted in cycles rather than time.
-	for _ = 1, 100 * math.ceil (settings.length / settings.block) do
-		if condition () then return end
-		wait_cycles (1)
-	end
-	error ("gave up waiting until " .. what)
-end
-
 local function write_capture (shmem, file_name)
 	local room = shmem:atomic_get_int (2)
 	local file = assert (io.open (file_name, "wb"))
@@ -209,7 +211,7 @@ local function create ()
 	end
 	-- Ardour hands an LV2 its property values as patch messages, which a JUCE plug-in
 	-- takes in at its next run: saved any earlier, its state would miss them.
-	assert (ARDOUR.LuaAPI.wait_for_process_callback (2, 5000), "the engine runs no cycles")
+	wait_cycles (2)
 	report ("set")
 	assert (Session:save_state ("", false, false, false, false, false) == 0, "cannot save")
 	capture ("fresh")
