@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -43,8 +44,14 @@ std::string pathOr (const juce::File& file, const char* fallback)
 }
 
 /** In the child, between fork and exec: only async-signal-safe calls. */
-[[noreturn]] void becomeProgram (char** argv, char** envp, const char* folder, const char* output, const char* errors)
+[[noreturn]] void becomeProgram (pid_t test, char** argv, char** envp, const char* folder, const char* output, const char* errors)
 {
+    // A test that dies leaves nothing running: its own process group is out of reach of
+    // whatever ends the test.
+    prctl (PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != test)
+        _exit (127);
+
     setpgid (0, 0);
     dup2 (open ("/dev/null", O_RDONLY), STDIN_FILENO);
     dup2 (open (output, O_WRONLY | O_CREAT | O_APPEND, 0644), STDOUT_FILENO);
@@ -79,9 +86,10 @@ ChildProgram::ChildProgram (const juce::StringArray& arguments, const Options& o
     const auto folder = pathOr (options.folder, ""), output = pathOr (options.output, "/dev/null"),
                errors = pathOr (options.errors, "");
 
+    const auto test = getpid();
     pid = fork();
     if (pid == 0)
-        becomeProgram (argv.data(), envp.data(), folder.empty() ? nullptr : folder.c_str(), output.c_str(),
+        becomeProgram (test, argv.data(), envp.data(), folder.empty() ? nullptr : folder.c_str(), output.c_str(),
                        errors.empty() ? nullptr : errors.c_str());
     if (pid > 0)
         setpgid (pid, pid); // also here, so that a stop right after the start reaches the group

@@ -22,7 +22,8 @@ std::ostream& operator<< (std::ostream& stream, const ChildExit& exit);
 /**
     A program a test starts in a process group of its own, with its own environment,
     folder and output files, and whose true end it learns: the exit status or the signal.
-    A program still running when the object goes is killed, with its process group.
+    A program still running when the object goes is killed, with its process group, and
+    the program is killed too when the test process ends without that.
 */
 class ChildProgram
 {
