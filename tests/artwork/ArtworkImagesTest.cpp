@@ -1,3 +1,4 @@
+#include "ChildProgram.h"
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -310,11 +311,11 @@ TEST (ArtworkImages, UnlitClipLampLinesUpWithTheLitOneOnceScaledIntoItsBounds)
 TEST (ArtworkImages, GeneratorRedrawsTheEmbeddedBytesExactly)
 {
     juce::TemporaryFile folder;
-    juce::ChildProcess generator;
-
-    ASSERT_TRUE (generator.start (juce::StringArray { TARVOK_ARTGEN_PATH, folder.getFile().getFullPathName(), TARVOK_ART_FONT_PATH }));
-    ASSERT_TRUE (generator.waitForProcessToFinish (120000));
-    ASSERT_EQ (generator.getExitCode(), 0u);
+    const auto log = folder.getFile().getSiblingFile (folder.getFile().getFileName() + ".log");
+    const auto exit = ChildProgram::run ({ TARVOK_ARTGEN_PATH, folder.getFile().getFullPathName(), TARVOK_ART_FONT_PATH },
+                                         { {}, {}, log, {} });
+    ASSERT_TRUE (exit.succeeded()) << "the generator ended with " << exit << ":\n" << log.loadFileAsString();
+    log.deleteFile();
 
     for (const auto& expected : embeddedImages)
     {

@@ -61,12 +61,20 @@ protected:
         p.setValueNotifyingHost (p.convertTo0to1 (plain));
     }
 
-    /** Puts the parent in a window of its own, for tests that need keyboard focus. */
-    void showOnDesktop()
+    /** Puts the parent in a window of its own that holds the display's keyboard focus, for
+        tests that need it; false if the window never got it. */
+    bool showOnDesktop()
     {
         parent.addToDesktop (0);
         parent.setVisible (true);
-        pumpMessages (100);
+        auto& peer = *parent.getPeer();
+        const auto focused = pumpUntil ([&peer]
+        {
+            peer.grabFocus();
+            return peer.isFocused();
+        });
+        deliverPendingMessages();
+        return focused;
     }
 
     /** A press and release without movement at the knob's centre, holding the given keys. */

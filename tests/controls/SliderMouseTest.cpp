@@ -121,7 +121,7 @@ TEST_F (SliderMouse, StepOnClickTogglesASwitch)
     {
         click();
         EXPECT_DOUBLE_EQ (knob.getValue(), expected);
-        pumpMessages (20);
+        deliverPendingMessages(); // the step reaches the parameter through a posted message
         EXPECT_FLOAT_EQ (plainValue ("paramClipMode"), expected);
     }
 }
@@ -135,7 +135,7 @@ TEST_F (SliderMouse, StepOnClickIgnoresDragsAndDoubleClicks)
     knob.mouseDown (mouse (knob, centre, leftButton));
     knob.mouseUp (mouse (knob, { 50.0f, 51.0f }, leftButton, true));
     knob.mouseDoubleClick (mouse (knob, centre, leftButton));
-    pumpMessages (20);
+    deliverPendingMessages();
 
     EXPECT_DOUBLE_EQ (knob.getValue(), 0.0);
     EXPECT_FALSE (knob.valueEditor->isVisible());

@@ -15,14 +15,17 @@ protected:
         attach ("paramIn");
         knob.popupEnabled = true;
         knob.popupParent = &parent;
+        knob.clock = [this] { return now; }; // time passes only when a test says so
     }
 
     void move() { knob.mouseMove (mouse (knob, centre, {})); }
 
     void dismissedAgo (double milliseconds)
     {
-        knob.lastPopupDismissal = Time::getMillisecondCounterHiRes() - milliseconds;
+        knob.lastPopupDismissal = now - milliseconds;
     }
+
+    double now = 1.0e6;
 
     String popupText() const { return knob.popup != nullptr ? knob.popup->text : String(); }
 };
@@ -57,25 +60,28 @@ TEST_F (SliderPopup, HoverTimeoutRemovesThePopupAndRecordsTheTime)
     move();
     ASSERT_NE (knob.popup, nullptr);
 
-    const auto before = Time::getMillisecondCounterHiRes();
+    now += 2000.0;
     knob.popup->timerCallback();
 
     EXPECT_EQ (knob.popup, nullptr);
-    EXPECT_GE (knob.lastPopupDismissal, before);
+    EXPECT_EQ (knob.lastPopupDismissal, now);
 }
 
 TEST_F (SliderPopup, EachMoveRestartsTheHoverTimeout)
 {
     knob.popupHoverTimeout = 400;
-
     move();
-    pumpMessages (250);
-    move();
-    pumpMessages (250);
-    EXPECT_NE (knob.popup, nullptr) << "removed 400 ms after the first move instead of the last";
+    ASSERT_NE (knob.popup, nullptr);
+    const auto* shown = knob.popup.get();
 
-    pumpMessages (400);
-    EXPECT_EQ (knob.popup, nullptr);
+    // Starting a running JUCE timer again restarts its count; with the timer stopped, the
+    // second move shows that it starts it.
+    knob.popup->stopTimer();
+    move();
+
+    ASSERT_EQ (knob.popup.get(), shown);
+    EXPECT_TRUE (knob.popup->isTimerRunning());
+    EXPECT_EQ (knob.popup->getTimerInterval(), 400);
 }
 
 TEST_F (SliderPopup, NoTimeoutKeepsTheHoverPopup)

@@ -10,10 +10,11 @@ void type (TextEditor& editor, const String& keys)
         editor.keyPressed (KeyPress (character, ModifierKeys(), character));
 }
 
+// The box hears of Return and Escape through a posted message.
 void press (TextEditor& editor, int keyCode)
 {
     editor.keyPressed (KeyPress (keyCode));
-    pumpMessages (30);
+    deliverPendingMessages();
 }
 }
 
@@ -24,9 +25,9 @@ protected:
     {
         attach ("paramIn");
         automate ("paramIn", 10.0f);
-        showOnDesktop();
+        ASSERT_TRUE (showOnDesktop());
         knob.mouseDoubleClick (mouse (knob, centre, ModifierKeys (ModifierKeys::leftButtonModifier)));
-        pumpMessages (30);
+        deliverPendingMessages();
     }
 
     TextEditor& box() { return *knob.valueEditor; }
@@ -76,7 +77,7 @@ TEST_F (SliderValueEditor, ReturnWithoutANumberLeavesTheValue)
     {
         SCOPED_TRACE (name);
         knob.mouseDoubleClick (mouse (knob, centre, ModifierKeys (ModifierKeys::leftButtonModifier)));
-        pumpMessages (30);
+        deliverPendingMessages();
         ASSERT_TRUE (box().isVisible());
 
         if (keys.isEmpty())
@@ -121,15 +122,16 @@ TEST_F (SliderValueEditor, FocusMovingElsewhereHidesTheBox)
     TextEditor elsewhere;
     parent.addAndMakeVisible (elsewhere);
     elsewhere.setBounds (0, 0, 50, 20);
-    pumpMessages (30);
+    deliverPendingMessages();
 
     // The window system may move focus while the new editor appears; open the box afresh.
     knob.mouseDoubleClick (mouse (knob, centre, ModifierKeys (ModifierKeys::leftButtonModifier)));
-    pumpMessages (30);
+    deliverPendingMessages();
     ASSERT_TRUE (box().isVisible());
 
+    // The focus listeners hear of the move through a posted message.
     elsewhere.grabKeyboardFocus();
-    pumpMessages (30);
+    deliverPendingMessages();
 
     EXPECT_FALSE (box().isVisible());
     EXPECT_FLOAT_EQ (plainValue ("paramIn"), 10.0f);

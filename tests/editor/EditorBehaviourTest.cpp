@@ -11,10 +11,10 @@ juce::AlertWindow* findAlertWindow()
     return nullptr;
 }
 
-void dismiss (juce::AlertWindow* alert)
+bool dismiss (juce::AlertWindow* alert)
 {
     alert->exitModalState (0);
-    pumpMessages (50); // the alert deletes itself asynchronously
+    return pumpUntil ([] { return findAlertWindow() == nullptr; }); // the alert deletes itself asynchronously
 }
 
 struct CountingListener : juce::ChangeListener
@@ -91,8 +91,8 @@ TEST_F (EditorBehaviour, TheSizeButtonOpensAndClosesTheSizeList)
     EXPECT_TRUE (e.guiSizeBox.isPopupActive());
 
     click (centreOf (e.sizeButton));
-    pumpMessages (30); // the list tells the box that it closed through a posted message
-    EXPECT_FALSE (e.guiSizeBox.isPopupActive());
+    // The list tells the box that it closed through a posted message.
+    EXPECT_TRUE (pumpUntil ([&e] { return ! e.guiSizeBox.isPopupActive(); }));
     EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
     EXPECT_FLOAT_EQ (e.uiScale, 0.42f);
 }
@@ -115,7 +115,7 @@ TEST_F (EditorBehaviour, OpeningAMissingManualWarnsInsteadOfOpening)
         ASSERT_NE (alert, nullptr);
         EXPECT_EQ (alert->getName(), "Warning");
         EXPECT_EQ (alert->getDescription(), "Warning. Help file does not exist!");
-        dismiss (alert);
+        ASSERT_TRUE (dismiss (alert));
     }
 
     // An existing manual is handed to the system; nothing is shown whatever the system does with it.
@@ -215,7 +215,7 @@ TEST_F (EditorBehaviour, EditorVisibleFollowsTheWindowAndChangeMessagesStopWhenI
     {
         listener.count = 0;
         ProcessorHarness::processInBlocks (processor, block, 256);
-        pumpMessages (60); // longer than the pump's interval
+        EXPECT_TRUE (letTimersCallBack (TarvokChangeMessagePump::intervalMs));
         return listener.count;
     };
 
@@ -242,9 +242,14 @@ TEST_F (EditorBehaviour, UnderSoftwareOpenGLTheWindowMovesToJucesOwnRendererAndL
 {
     auto& first = openEditor();
 
-    for (int i = 0; i < 100 && first.openGLContext.isAttached(); ++i)
+    // Unless an earlier window of this program met the software driver already, work handed to
+    // the render thread runs once its context exists and the editor has seen which driver it
+    // got; the next tick acts on that.
+    if (first.openGLContext.isAttached())
     {
-        pumpMessages (20); // lets the render thread create its context
+        const auto contextMade = std::make_shared<std::atomic<bool>> (false);
+        first.openGLContext.executeOnGLThread ([contextMade] (juce::OpenGLContext&) { *contextMade = true; }, false);
+        ASSERT_TRUE (pumpUntil ([contextMade] { return contextMade->load(); })) << "no OpenGL context was made";
         tick();
     }
 

@@ -37,13 +37,16 @@ TEST_F (EditorLifecycle, OpeningAndClosingFiftyTimesWhileAudioRunsLeavesNothingB
     const auto desktopComponentsBefore = juce::Desktop::getInstance().getNumComponents();
     long residentAfterWarmUp = 0;
 
-    for (int i = 0; i < 50; ++i)
+    // Each window stays open until the audio thread has processed blocks while it was open.
+    auto audioRanWhileOpen = true;
+    for (int i = 0; i < 50 && audioRanWhileOpen; ++i)
     {
         auto& e = openEditor();
         e.guiSizeBox.setSelectedId (1 + i % 3, juce::sendNotificationSync);
         tick (2);
         e.repaint();
-        pumpMessages (2);
+        const auto blocksBefore = blocks.load();
+        audioRanWhileOpen = pumpUntil ([&] { return blocks.load() >= blocksBefore + 2; });
         closeEditor();
 
         if (i == 4)
@@ -52,9 +55,9 @@ TEST_F (EditorLifecycle, OpeningAndClosingFiftyTimesWhileAudioRunsLeavesNothingB
 
     running.store (false);
     audio.join();
-    pumpMessages (20);
+    deliverPendingMessages();
 
-    EXPECT_GT (blocks.load(), 50);
+    EXPECT_TRUE (audioRanWhileOpen);
     EXPECT_FALSE (processor.editorVisible.load());
     EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), desktopComponentsBefore);
     EXPECT_EQ (processor.getActiveEditor(), nullptr);

@@ -50,7 +50,7 @@ void JackTestClient::play (const juce::AudioBuffer<float>& signal)
     start();
 }
 
-void JackTestClient::record (int numSamples)
+void JackTestClient::recordFromFirstSound (int numSamples)
 {
     audio.setSize ((int) ports.size(), numSamples);
     audio.clear();
@@ -70,37 +70,69 @@ int JackTestClient::processCallback (jack_nframes_t numFrames, void* self)
     return 0;
 }
 
+float* JackTestClient::portBuffer (size_t channel, jack_nframes_t numFrames) const
+{
+    return static_cast<float*> (jack_port_get_buffer (ports[channel], numFrames));
+}
+
+bool JackTestClient::startsNow (jack_nframes_t numFrames) const
+{
+    if (role == Role::player)
+        return true;
+
+    for (size_t channel = 0; channel < ports.size(); ++channel)
+    {
+        const auto* buffer = portBuffer (channel, numFrames);
+        if (std::any_of (buffer, buffer + numFrames, [] (float sample) { return sample != 0.0f; }))
+            return true;
+    }
+    return false;
+}
+
 void JackTestClient::process (jack_nframes_t numFrames)
 {
     const auto frameTime = jack_last_frame_time (client);
 
-    if (state.load() == armed)
+    if (state.load() == armed && startsNow (numFrames))
     {
-        startFrame = nextFrame = frameTime;
+        nextFrame = frameTime;
+        startFrame = frameTime;
         state = running;
     }
 
-    const auto active = state.load() == running;
-    if (active && frameTime != nextFrame)
+    if (state.load() == running && frameTime != nextFrame)
         ++skippedCycles;
     nextFrame = frameTime + numFrames;
 
-    const auto count = active ? std::min ((int) numFrames, audio.getNumSamples() - position) : 0;
+    if (role == Role::player)
+        playCycle (numFrames);
+    else if (state.load() == running)
+        recordCycle (numFrames);
+}
+
+void JackTestClient::playCycle (jack_nframes_t numFrames)
+{
+    const auto playing = state.load() == running;
+
     for (size_t channel = 0; channel < ports.size(); ++channel)
     {
-        auto* buffer = static_cast<float*> (jack_port_get_buffer (ports[channel], numFrames));
-        if (role == Role::player)
-            std::fill (buffer, buffer + numFrames, 0.0f);
-        if (count == 0)
-            continue;
-
-        if (role == Role::player)
-            std::copy_n (audio.getReadPointer ((int) channel, position), count, buffer);
-        else
-            std::copy_n (buffer, count, audio.getWritePointer ((int) channel, position));
+        auto* buffer = portBuffer (channel, numFrames);
+        for (jack_nframes_t index = 0; index < numFrames; ++index)
+            buffer[index] = playing ? audio.getSample ((int) channel, (position + (int) index) % audio.getNumSamples()) : 0.0f;
     }
 
+    if (playing)
+        position = (position + (int) numFrames) % audio.getNumSamples();
+}
+
+void JackTestClient::recordCycle (jack_nframes_t numFrames)
+{
+    const auto count = std::min ((int) numFrames, audio.getNumSamples() - position);
+
+    for (size_t channel = 0; channel < ports.size(); ++channel)
+        std::copy_n (portBuffer (channel, numFrames), count, audio.getWritePointer ((int) channel, position));
+
     position += count;
-    if (active && position == audio.getNumSamples())
+    if (position == audio.getNumSamples())
         state = done;
 }

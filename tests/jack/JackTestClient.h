@@ -4,9 +4,10 @@
 #include <jack/jack.h>
 #include <juce_audio_basics/juce_audio_basics.h>
 
-/** A JACK client of the test's own that either plays a signal out of its ports or records its
-    ports, from the first cycle after play() or record(). Both note the JACK frame time of that
-    cycle, which lines a recording up with what was played sample for sample. */
+/** A JACK client of the test's own that either plays a signal out of its ports, over and over,
+    or records its ports from the first cycle in which they are not silent. Both note the JACK
+    frame time of the cycle they started in, which lines a recording up with what was played
+    sample for sample. */
 class JackTestClient
 {
 public:
@@ -22,12 +23,14 @@ public:
     /** The full names of the ports connected to each of this client's ports. */
     juce::StringArray getConnections() const;
 
-    /** Starts playing the signal (player) or recording this many samples (recorder). */
+    /** Player: plays the signal in a loop from the next cycle on. */
     void play (const juce::AudioBuffer<float>& signal);
-    void record (int numSamples);
+
+    /** Recorder: records this many samples from the first cycle that brings any sound. */
+    void recordFromFirstSound (int numSamples);
 
     bool isDone() const noexcept { return state.load() == done; }
-    jack_nframes_t getStartFrame() const noexcept { return startFrame; }
+    jack_nframes_t getStartFrame() const noexcept { return startFrame.load(); }
     const juce::AudioBuffer<float>& getAudio() const noexcept { return audio; }
 
     /** Cycles after the start whose frame time did not follow on from the previous one. */
@@ -39,6 +42,10 @@ private:
     static int processCallback (jack_nframes_t numFrames, void* self);
     void process (jack_nframes_t numFrames);
     void start();
+    bool startsNow (jack_nframes_t numFrames) const;
+    void playCycle (jack_nframes_t numFrames);
+    void recordCycle (jack_nframes_t numFrames);
+    float* portBuffer (size_t channel, jack_nframes_t numFrames) const;
 
     const Role role;
     jack_client_t* client = nullptr;
@@ -46,6 +53,7 @@ private:
     juce::AudioBuffer<float> audio;
     std::atomic<int> state { idle };
     std::atomic<int> skippedCycles { 0 };
-    jack_nframes_t startFrame = 0, nextFrame = 0;
+    std::atomic<jack_nframes_t> startFrame { 0 };
+    jack_nframes_t nextFrame = 0;
     int position = 0;
 };

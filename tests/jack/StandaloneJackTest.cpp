@@ -1,6 +1,5 @@
 #include "JackTestClient.h"
 #include "RenderFixture.h"
-#include "SpawnedProcess.h"
 #include <thread>
 
 namespace
@@ -8,12 +7,15 @@ namespace
 constexpr int sampleRate = 48000, period = 256, numChannels = 2;
 using Role = JackTestClient::Role;
 
-bool waitFor (const std::function<bool()>& condition, double seconds)
+/** Waits for the condition while each of the programs it depends on runs. The deadline only
+    ends a hang: nothing here depends on how soon the condition comes true. */
+bool waitFor (const std::function<bool()>& condition, std::initializer_list<ChildProgram*> programs)
 {
-    const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
+    const auto end = juce::Time::getMillisecondCounterHiRes() + 300000.0;
     while (! condition())
     {
-        if (juce::Time::getMillisecondCounterHiRes() > end)
+        if (juce::Time::getMillisecondCounterHiRes() > end
+            || std::any_of (programs.begin(), programs.end(), [] (auto* program) { return ! program->isRunning(); }))
             return false;
         std::this_thread::sleep_for (std::chrono::milliseconds (20));
     }
@@ -29,20 +31,11 @@ juce::StringArray standalonePorts (const juce::String& direction)
 {
     return { TARVOK_PRODUCT_NAME ":" + direction + "_1", TARVOK_PRODUCT_NAME ":" + direction + "_2" };
 }
-
-/** Index of the first period of the recording that is not silent, or -1. */
-int firstSoundingPeriod (const juce::AudioBuffer<float>& recording)
-{
-    for (int index = 0; index < recording.getNumSamples(); ++index)
-        for (int channel = 0; channel < recording.getNumChannels(); ++channel)
-            if (recording.getSample (channel, index) != 0.0f)
-                return index / period;
-    return -1;
-}
 }
 
 /** The Standalone on a JACK server of the test's own (dummy backend, synchronous, so that every
-    client runs every cycle in graph order), with its audio device and a plug-in state written
+    client runs every cycle in graph order) and an X display of its own (so that its window takes
+    no focus from other programs' windows), with its audio device and a plug-in state written
     into its settings file beforehand, as an earlier session of the user's would leave them. */
 class StandaloneJackTest : public RenderFixture
 {
@@ -52,6 +45,8 @@ protected:
         RenderFixture::SetUp();
         ASSERT_TRUE (juce::File (TARVOK_JACKD_PROGRAM).existsAsFile())
             << "jackd not found; scripts/install-deps.sh test installs it (package jackd2)";
+        ASSERT_TRUE (juce::File (TARVOK_XVFB_PROGRAM).existsAsFile())
+            << "Xvfb not found; scripts/install-deps.sh test installs it (package xvfb)";
         jack_set_error_function ([] (const char*) {}); // the probes below fail until the server is up
         jack_set_info_function ([] (const char*) {});
 
@@ -63,7 +58,9 @@ protected:
                 startServer (name);
 
         ASSERT_NE (server, nullptr) << "every JACK server name is taken";
-        ASSERT_TRUE (waitFor ([this] { return serverIsRunning (serverName); }, 10.0)) << file ("jackd.log").loadFileAsString();
+        ASSERT_TRUE (waitFor ([this] { return serverIsRunning (serverName); }, { server.get() }))
+            << "jackd " << server->getExit().value_or (ChildExit {}) << "\n" << file ("jackd.log").loadFileAsString();
+        startDisplay();
     }
 
     void TearDown() override
@@ -71,17 +68,28 @@ protected:
         // The server first: it hangs on its way out once a client died without closing.
         server.reset();
         standalone.reset();
+        display.reset();
         RenderFixture::TearDown();
     }
 
     void startServer (const juce::String& name)
     {
         serverName = name;
-        server = std::make_unique<SpawnedProcess> (juce::StringArray { TARVOK_JACKD_PROGRAM, "--name", serverName,
-                                                                       "--no-realtime", "--sync", "--timeout", "5000",
-                                                                       "-d", "dummy", "--rate", juce::String (sampleRate),
-                                                                       "--period", juce::String (period) },
-                                                   juce::StringArray {}, file ("jackd.log"));
+        server = std::make_unique<ChildProgram> (juce::StringArray { TARVOK_JACKD_PROGRAM, "--name", serverName,
+                                                                     "--no-realtime", "--sync", "--timeout", "5000",
+                                                                     "-d", "dummy", "--rate", juce::String (sampleRate),
+                                                                     "--period", juce::String (period) },
+                                                 ChildProgram::Options { {}, {}, file ("jackd.log"), {} });
+    }
+
+    /** Starts an X server that picks a free display and names it once it takes connections. */
+    void startDisplay()
+    {
+        display = std::make_unique<ChildProgram> (juce::StringArray { TARVOK_XVFB_PROGRAM, "-displayfd", "1", "-nolisten", "tcp",
+                                                                      "-screen", "0", "1280x800x24" },
+                                                  ChildProgram::Options { {}, {}, file ("display"), file ("xvfb.log") });
+        ASSERT_TRUE (waitFor ([this] { return file ("display").loadFileAsString().endsWithChar ('\n'); }, { display.get() }))
+            << "Xvfb " << display->getExit().value_or (ChildExit {}) << "\n" << file ("xvfb.log").loadFileAsString();
     }
 
     /** What the Standalone's settings window stores: the JACK "devices" (the clients it connects
@@ -110,17 +118,29 @@ protected:
 
     void startStandalone()
     {
-        standalone = std::make_unique<SpawnedProcess> (juce::StringArray { TARVOK_STANDALONE_PROGRAM },
-                                                       juce::StringArray { "HOME=" + home().getFullPathName(), "XDG_CONFIG_HOME=",
-                                                                           "JACK_DEFAULT_SERVER=" + serverName, "JACK_NO_START_SERVER=1" },
-                                                       file ("standalone.log"));
+        standalone = std::make_unique<ChildProgram> (juce::StringArray { TARVOK_STANDALONE_PROGRAM },
+                                                     ChildProgram::Options { { "HOME=" + home().getFullPathName(), "XDG_CONFIG_HOME=",
+                                                                               "DISPLAY=:" + file ("display").loadFileAsString().trim(),
+                                                                               "JACK_DEFAULT_SERVER=" + serverName, "JACK_NO_START_SERVER=1" },
+                                                                             {}, file ("standalone.log"), {} });
     }
 
     juce::File home() const { return file ("home"); }
-    juce::String logs() const { return file ("jackd.log").loadFileAsString() + file ("standalone.log").loadFileAsString(); }
+
+    juce::String logs() const
+    {
+        const auto ending = [] (const std::unique_ptr<ChildProgram>& program)
+        {
+            if (program == nullptr)
+                return juce::String ("not started");
+            return program->isRunning() ? juce::String ("running") : program->getExit()->describe();
+        };
+        return "jackd " + ending (server) + ", Standalone " + ending (standalone) + "\n"
+             + file ("jackd.log").loadFileAsString() + file ("standalone.log").loadFileAsString();
+    }
 
     juce::String serverName;
-    std::unique_ptr<SpawnedProcess> server, standalone;
+    std::unique_ptr<ChildProgram> server, display, standalone;
 };
 
 TEST_F (StandaloneJackTest, PlaysThroughJackAsTheRendererComputes)
@@ -139,35 +159,35 @@ TEST_F (StandaloneJackTest, PlaysThroughJackAsTheRendererComputes)
 
     // The Standalone connects itself to the clients its settings name, channel by channel.
     ASSERT_TRUE (waitFor ([&] { return player.getConnections() == standalonePorts ("in")
-                                       && recorder.getConnections() == standalonePorts ("out"); }, 30.0))
+                                       && recorder.getConnections() == standalonePorts ("out"); },
+                          { server.get(), standalone.get() }))
         << "player: " << player.getConnections().joinIntoString (", ") << "; recorder: "
         << recorder.getConnections().joinIntoString (", ") << "\n" << logs();
 
-    const auto played = testSignal (numChannels, 6 * sampleRate);
-    recorder.record (played.getNumSamples() + sampleRate / 2);
-    player.play (played);
-    ASSERT_TRUE (waitFor ([&] { return recorder.isDone(); }, 60.0)) << logs();
+    // The Standalone feeds its processor silence until its message loop has applied the
+    // unmuted input from its settings (JUCE does that asynchronously, once the window is up),
+    // so until then the processor keeps the state of a fresh one. The loop plays until the
+    // first sound comes back, however long that takes; the recorder starts there.
+    const auto loop = testSignal (numChannels, 6 * sampleRate);
+    recorder.recordFromFirstSound (loop.getNumSamples());
+    player.play (loop);
+    ASSERT_TRUE (waitFor ([&] { return recorder.isDone(); }, { server.get(), standalone.get() })) << logs();
     ASSERT_EQ (player.getSkippedCycles(), 0);
     ASSERT_EQ (recorder.getSkippedCycles(), 0);
 
     // Player, Standalone and recorder run within one cycle in graph order, so what is played at
     // a frame comes back at that same frame: no period of delay, nothing to estimate.
-    const auto offset = (int) (player.getStartFrame() - recorder.getStartFrame());
+    const auto offset = (int) (recorder.getStartFrame() - player.getStartFrame());
     ASSERT_GE (offset, 0);
     ASSERT_EQ (offset % period, 0);
 
-    // The Standalone feeds its processor silence until its message loop has applied the
-    // unmuted input from its settings (JUCE does that asynchronously, once the window is up),
-    // so until then the processor keeps the state of a fresh one. From its first sounding
-    // period on, it has processed what the renderer gets: the played signal from there.
-    const auto firstPeriod = firstSoundingPeriod (recorder.getAudio());
-    ASSERT_GE (firstPeriod * period, offset) << "the Standalone let nothing through\n" << logs();
-    const auto start = firstPeriod * period - offset, length = played.getNumSamples() - start;
-    ASSERT_GE (length, 2 * sampleRate) << "the Standalone took " << start / sampleRate << " s to unmute its input";
-
+    // From its first sounding period on, the processor has processed what the renderer gets:
+    // the loop from there, as far as the recording goes.
+    const auto length = loop.getNumSamples();
     juce::AudioBuffer<float> heard (numChannels, length);
     for (int channel = 0; channel < numChannels; ++channel)
-        heard.copyFrom (channel, 0, played, channel, start, length);
+        for (int index = 0; index < length; ++index)
+            heard.setSample (channel, index, loop.getSample (channel, (offset + index) % length));
     writeWav (file ("heard.wav"), heard);
     // One JACK period per block, as the Standalone processes.
     ASSERT_EQ (run ({ "heard.wav", "--state", "session.state", "--block", juce::String (period), "-o", "reference.wav", "-q" }).exitCode, 0);
@@ -180,7 +200,7 @@ TEST_F (StandaloneJackTest, PlaysThroughJackAsTheRendererComputes)
         for (int index = 0; index < length; ++index)
         {
             const auto expected = reference.getSample (channel, index);
-            const auto difference = std::abs (recorder.getAudio().getSample (channel, offset + start + index) - expected);
+            const auto difference = std::abs (recorder.getAudio().getSample (channel, index) - expected);
             largestDifference = std::max (largestDifference, difference);
             largestEffect = std::max (largestEffect, std::abs (expected - heard.getSample (channel, index)));
             if (difference != 0.0f && mismatches++ == 0)

@@ -339,11 +339,22 @@ TEST (Automation, UnknownParametersValuesAndMalformedLinesAreUsageErrors)
 //==============================================================================
 TEST (ParallelJobs, EndAsARunOneAfterTheOtherWouldWhenAJobFails)
 {
-    // Jobs 2 and 5 fail, 5 sooner than 2. The jobs before 2 finish their work; those after it
-    // are told to stop or never start; 2's failure is the one reported.
+    // Jobs 2 and 5 fail, 5 first. The jobs before 2 finish their work after both failures;
+    // those after it are told to stop or never start; 2's failure is the one reported.
+    // Each job waits for what it follows, not for a time, so the order holds on any machine.
     constexpr size_t numJobs = 8;
     std::atomic<bool> completed[numJobs] {};
-    TarvokParallelJobs parallel (numJobs, (int) numJobs); // all at once, so that 5 does fail first
+    TarvokParallelJobs parallel (numJobs, (int) numJobs); // all at once, so that none waits for a thread
+
+    // The deadline only ends a hang: a job that is never told to stop completes and fails the test.
+    const auto waitUntil = [] (const std::function<bool()>& condition)
+    {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + 120000.0;
+        while (! condition() && juce::Time::getMillisecondCounterHiRes() < end)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    };
+    // A job up to `index` has failed, as the jobs after it are told.
+    const auto failed = [&parallel] (size_t index) { return parallel.shouldStop (index + 1); };
 
     auto job = [&] (size_t index)
     {
@@ -351,18 +362,16 @@ TEST (ParallelJobs, EndAsARunOneAfterTheOtherWouldWhenAJobFails)
             throw TarvokRenderFailure::file ("five");
         if (index == 2)
         {
-            std::this_thread::sleep_for (std::chrono::milliseconds (20));
+            waitUntil ([&] { return failed (5); });
             throw TarvokRenderFailure::file ("two");
         }
+        if (index < 2)
+            waitUntil ([&] { return failed (2); });
+        else
+            waitUntil ([&] { return parallel.shouldStop (index); });
 
-        // The jobs before 2 work for 40 ms; the others would work for 2 s unless stopped.
-        for (int step = 0; step < (index < 2 ? 40 : 2000); ++step)
-        {
-            if (parallel.shouldStop (index))
-                return;
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-        }
-        completed[index] = true;
+        if (! parallel.shouldStop (index))
+            completed[index] = true;
     };
 
     std::string reported;

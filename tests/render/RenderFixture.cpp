@@ -1,7 +1,4 @@
 #include "RenderFixture.h"
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 void RenderFixture::SetUp()
 {
@@ -18,46 +15,26 @@ RenderFixture::Result RenderFixture::run (const juce::StringArray& arguments) co
 {
     const auto logs = juce::File::createTempFile ("tarvok-render-log");
     const auto outFile = logs.withFileExtension ("out"), errFile = logs.withFileExtension ("err");
+    const auto exit = ChildProgram::run (commandLine (arguments), { {}, folder, outFile, errFile });
 
-    int status = 0;
-    waitpid (spawn (arguments, outFile, errFile), &status, 0);
-
-    Result result { WIFEXITED (status) ? WEXITSTATUS (status) : -1, outFile.loadFileAsString(), errFile.loadFileAsString() };
+    Result result { exit.code, outFile.loadFileAsString(), errFile.loadFileAsString() };
+    if (exit.signal != 0)
+        result.err << "\n[tarvok-render " << exit.describe() << "]";
     outFile.deleteFile();
     errFile.deleteFile();
     return result;
 }
 
-pid_t RenderFixture::start (const juce::StringArray& arguments) const
+std::unique_ptr<ChildProgram> RenderFixture::start (const juce::StringArray& arguments) const
 {
-    return spawn (arguments, juce::File ("/dev/null"), juce::File ("/dev/null"));
+    return std::make_unique<ChildProgram> (commandLine (arguments), ChildProgram::Options { {}, folder, {}, {} });
 }
 
-pid_t RenderFixture::spawn (const juce::StringArray& arguments, const juce::File& outFile, const juce::File& errFile) const
+juce::StringArray RenderFixture::commandLine (const juce::StringArray& arguments) const
 {
-    std::vector<std::string> words { TARVOK_RENDER_PROGRAM };
-    for (const auto& argument : arguments)
-        words.push_back (argument.toStdString());
-
-    std::vector<char*> argv;
-    for (auto& word : words)
-        argv.push_back (word.data());
-    argv.push_back (nullptr);
-
-    const auto directory = folder.getFullPathName().toStdString();
-    const auto outPath = outFile.getFullPathName().toStdString(), errPath = errFile.getFullPathName().toStdString();
-
-    const auto pid = fork();
-    if (pid == 0)
-    {
-        dup2 (open (outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
-        dup2 (open (errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
-        if (chdir (directory.c_str()) == 0)
-            execv (argv[0], argv.data());
-        _exit (127);
-    }
-
-    return pid;
+    juce::StringArray line { TARVOK_RENDER_PROGRAM };
+    line.addArray (arguments);
+    return line;
 }
 
 juce::AudioBuffer<float> RenderFixture::testSignal (int numChannels, int numSamples)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "ChildProgram.h"
 #include <gtest/gtest.h>
-#include <sys/types.h>
 #include <vrx_framework/vrx_framework.h>
 
 /** A scratch folder per test, files to render, and the built tarvok-render to run on them. */
@@ -10,7 +10,7 @@ class RenderFixture : public ::testing::Test
 protected:
     struct Result
     {
-        int exitCode = -1;
+        int exitCode = -1; // -1 when a signal ended the program; `err` then ends with which
         juce::String out, err;
     };
 
@@ -22,8 +22,8 @@ protected:
     /** Runs the program in the scratch folder and waits for it. */
     Result run (const juce::StringArray& arguments) const;
 
-    /** Starts the program in the scratch folder, its output discarded; returns its process id. */
-    pid_t start (const juce::StringArray& arguments) const;
+    /** Starts the program in the scratch folder, its output discarded. */
+    std::unique_ptr<ChildProgram> start (const juce::StringArray& arguments) const;
 
     /** A test signal with hits well above full scale, so that punch and clip have work to do. */
     static juce::AudioBuffer<float> testSignal (int numChannels, int numSamples);
@@ -37,5 +37,5 @@ protected:
     juce::File folder;
 
 private:
-    pid_t spawn (const juce::StringArray& arguments, const juce::File& outFile, const juce::File& errFile) const;
+    juce::StringArray commandLine (const juce::StringArray& arguments) const;
 };

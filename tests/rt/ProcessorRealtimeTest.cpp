@@ -378,15 +378,15 @@ TEST_F (ProcessorRealtimeTest, VisibleEditorOnlyRaisesAFlagThatTheMessageThreadT
     audio.join();
     EXPECT_TRUE (audioOk);
 
-    // The 200 blocks all asked before the message thread ran once: they arrive as one message.
-    for (int wait = 0; wait < 100 && listener.count == 0; ++wait)
-        pumpMessages (20);
-    pumpMessages (100);
+    // The 200 blocks all asked before the message thread ran once: they arrive as one message,
+    // however often the pump's timer calls back afterwards.
+    ASSERT_TRUE (letTimersCallBack (TarvokChangeMessagePump::intervalMs));
+    ASSERT_TRUE (letTimersCallBack (TarvokChangeMessagePump::intervalMs));
     EXPECT_EQ (listener.count, 1);
 
     processor.editorVisible = false;
     driver.process (512, false);
-    pumpMessages (100);
+    ASSERT_TRUE (letTimersCallBack (TarvokChangeMessagePump::intervalMs));
     EXPECT_EQ (listener.count, 1);
 
     processor.removeChangeListener (&listener);
@@ -402,6 +402,7 @@ TEST_F (ProcessorRealtimeTest, OpenEditorTicksOnTheMessageThreadWhileAudioRuns)
     editor->setVisible (true);
 
     std::atomic<bool> stop { false }, audioOk { true };
+    std::atomic<int> blocks { 0 };
     std::thread audio ([&]
     {
         AudioThreadDriver driver (processor, 2);
@@ -411,15 +412,21 @@ TEST_F (ProcessorRealtimeTest, OpenEditorTicksOnTheMessageThreadWhileAudioRuns)
         {
             if (! driver.process (1 + random.nextInt (960), false))
                 audioOk = false;
+            ++blocks;
             std::this_thread::sleep_for (std::chrono::milliseconds (2)); // outside the region: a host's pacing
         }
     });
 
+    // The window ticks forty times while blocks and automation keep coming.
     AutomationThread automation (processor, 16);
-    pumpMessages (1500);
+    auto ticked = true;
+    for (int tick = 0; tick < 40 && ticked; ++tick)
+        ticked = letTimersCallBack (juce::VRXAudioProcessorEditorBase::tickIntervalMs);
+    const auto ran = pumpUntil ([&] { return blocks.load() >= 200 && automation.changes.load() >= 200; });
 
     stop = true;
     audio.join();
     editor.reset();
+    EXPECT_TRUE (ticked && ran);
     EXPECT_TRUE (audioOk);
 }

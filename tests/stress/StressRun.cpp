@@ -62,8 +62,8 @@ bool StressRun::run()
 
     // This thread is the message thread: it delivers the change messages that blocks
     // ask for while the editor flag is up, and the parameter state's timer.
-    while (! finished.load())
-        pumpMessages (10);
+    // The run ends by the audio thread's clock, so this wait needs no deadline of its own.
+    pumpUntil ([this] { return finished.load(); }, std::numeric_limits<double>::infinity());
 
     audio.join();
     for (auto& helper : helpers)

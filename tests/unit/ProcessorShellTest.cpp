@@ -213,13 +213,14 @@ TEST (ProcessorShell, ChangeMessagesOnlyWhileTheEditorIsVisible)
     juce::MidiBuffer midi;
 
     processor.processBlock (buffer, midi);
-    pumpMessages (60);
+    ASSERT_TRUE (letTimersCallBack (TarvokChangeMessagePump::intervalMs));
     EXPECT_EQ (counter.count, 0);
 
     processor.editorVisible = true;
     processor.processBlock (buffer, midi);
     processor.processBlock (buffer, midi);
-    pumpMessages (60);
+    ASSERT_TRUE (letTimersCallBack (TarvokChangeMessagePump::intervalMs));
+    ASSERT_TRUE (letTimersCallBack (TarvokChangeMessagePump::intervalMs));
     EXPECT_EQ (counter.count, 1); // pending requests coalesce into one message
 
     processor.removeChangeListener (&counter);

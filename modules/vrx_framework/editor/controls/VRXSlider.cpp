@@ -104,7 +104,7 @@ void VRXSlider::hidePopup()
         return;
 
     popup.reset();
-    lastPopupDismissal = Time::getMillisecondCounterHiRes();
+    lastPopupDismissal = clock();
 }
 
 Rectangle<int> VRXSlider::getPopupTarget() const
@@ -120,7 +120,7 @@ void VRXSlider::mouseMove (const MouseEvent& e)
     Slider::mouseMove (e);
 
     // A popup that has just been removed can itself cause a mouse move; the pause keeps it from reappearing at once.
-    if (! popupEnabled || Time::getMillisecondCounterHiRes() - lastPopupDismissal <= 250.0)
+    if (! popupEnabled || clock() - lastPopupDismissal <= 250.0)
         return;
 
     if (popup == nullptr)

@@ -81,6 +81,8 @@ public:
     Component* popupParent = nullptr;
     int32 popupHoverTimeout = 2000;
     double lastPopupDismissal = 0.0;
+    /** Milliseconds on a steady clock, on which the pause after a dismissal is measured. */
+    std::function<double()> clock = [] { return Time::getMillisecondCounterHiRes(); };
 
 private:
     Rectangle<int> getPopupTarget() const;
