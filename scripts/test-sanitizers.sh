@@ -48,11 +48,13 @@ tsan_dir="$repo_root/build-tsan"
 
 # The Release tree's images and generator, which the sanitizer trees use. A tree of its own
 # is configured as scripts/run-main.sh would, so that both README commands still find it.
+# Its output shows only when it fails.
 release_artwork() {
+    local log
     if [ ! -f "$build_dir/CMakeCache.txt" ]; then
-        configure_release -DTARVOK_BUILD_TESTS=OFF -DTARVOK_BUILD_BENCH=OFF > /dev/null
+        log="$(configure_release -DTARVOK_BUILD_TESTS=OFF -DTARVOK_BUILD_BENCH=OFF 2>&1)" || { echo "$log" >&2; return 1; }
     fi
-    build_release tarvok_artwork > /dev/null
+    log="$(build_release tarvok_artwork 2>&1)" || { echo "$log" >&2; return 1; }
 }
 
 # Configures a sanitizer tree; the remaining arguments are extra cache settings. Debug
