@@ -59,6 +59,7 @@ target_link_libraries(QuelmoraTarvokVesk
         tarvok_juce_config
         juce::juce_recommended_warning_flags)
 tarvok_target_defaults(QuelmoraTarvokVesk)
+tarvok_precompile_framework(QuelmoraTarvokVesk)
 target_link_libraries(QuelmoraTarvokVesk PRIVATE TarvokArtwork)
 
 if(TARGET QuelmoraTarvokVesk_LV2)

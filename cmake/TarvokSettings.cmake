@@ -19,6 +19,16 @@ function(tarvok_target_defaults target)
     endif()
 endfunction()
 
+# Every file of the library and of the programs over it begins by parsing the framework's
+# header, which brings in nearly all of JUCE's: about two thirds of each file's compile time.
+# A target of many files parses it once, into a precompiled header. JUCE's own module files
+# set JUCE up before they include it, so they compile without.
+function(tarvok_precompile_framework target)
+    target_precompile_headers(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:<vrx_framework/vrx_framework.h$<ANGLE-R>>")
+    file(GLOB juce_module_files "${JUCE_MODULES_DIR}/*/*.cpp")
+    set_source_files_properties(${juce_module_files} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 # The JUCE configuration shared by every program that compiles JUCE's modules: the plug-in
 # library, the artwork generator and the host test. Each adds only what its own modules need.
 add_library(tarvok_juce_config INTERFACE)

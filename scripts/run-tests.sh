@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit, window, host, renderer, real-time and
 # stress suites (under a virtual display), then the sanitizer runs and a short fuzz run.
+# Every part runs even when an earlier one fails; the exit status reports any failure.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -11,8 +12,18 @@ configure_release -DTARVOK_BUILD_TESTS=ON -DTARVOK_BUILD_TOOLS=ON -DTARVOK_BUILD
     -DTARVOK_BUILD_FUZZ=OFF -DTARVOK_SANITIZE=
 build_release
 
-cd "$build_dir"
-with_virtual_display \
-    ctest --output-on-failure --no-tests=error --parallel "$jobs" --timeout 900
+# The tests leave cores idle while they wait on windows, processes and each other: the
+# AddressSanitizer tree builds meanwhile, at lower priority so that the tests keep theirs.
+sanitizers="$repo_root/scripts/test-sanitizers.sh"
+nice -n 10 "$sanitizers" build asan > /dev/null 2>&1 &
+asan_build=$!
 
-"$repo_root/scripts/test-sanitizers.sh" all
+status=0
+(cd "$build_dir" && with_virtual_display \
+    ctest --output-on-failure --no-tests=error --parallel "$jobs" --timeout 900) || status=$?
+
+# What failed to build in the background shows again, with its messages, when the sanitizer
+# run builds the tree.
+wait "$asan_build" || true
+"$sanitizers" all || status=$?
+exit "$status"

@@ -6,9 +6,14 @@
 #   tsan  the real-time and renderer tests (it renders files on several threads), the window
 #         and controls tests (the window decodes its images on a few threads) and a short
 #         stress run under ThreadSanitizer (build-tsan)
-#   all   both (the default)
+#   all   both (the default); the ThreadSanitizer tree builds at lower priority while the
+#         AddressSanitizer tests and the fuzz run use the cores
+#   build asan|tsan   only configures and builds that tree (scripts/run-tests.sh builds the
+#         AddressSanitizer tree this way while the Release tests run)
 # Only the library, the test programs and what they need are built, never the plug-in
-# wrappers; the host tests and the JACK test run those wrappers, in the main build only.
+# wrappers; the host tests and the JACK test run those wrappers, in the main build only. The
+# artwork generator is never instrumented: the trees embed the images of the Release tree
+# (build/, TARVOK_BUILD_DIR) and run its generator, which is built first when needed.
 # Known reports from JUCE and system libraries are suppressed in tests/sanitizers/<name>.supp
 # (lsan, tsan, ubsan: a file only where a report needs one), each entry with its reason; they
 # hold whether or not llvm-symbolizer (package llvm-14) is there to name a report's functions.
@@ -16,10 +21,15 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
+usage() {
+    echo "Usage: $0 [asan|tsan|all] | build asan|tsan" >&2
+    exit 2
+}
 mode="${1:-all}"
 case "$mode" in
     asan|tsan|all) ;;
-    *) echo "Usage: $0 [asan|tsan|all]" >&2; exit 2 ;;
+    build) case "${2:-}" in asan|tsan) ;; *) usage ;; esac ;;
+    *) usage ;;
 esac
 
 suppressions="$repo_root/tests/sanitizers"
@@ -33,17 +43,34 @@ stress_seconds="${TARVOK_STRESS_SECONDS:-10}"
 symbolizer="$(command -v llvm-symbolizer || command -v llvm-symbolizer-14 || true)"
 export CCACHE_BASEDIR="$repo_root"
 
-# Configures a sanitizer tree; the remaining arguments are extra cache settings.
+asan_dir="$repo_root/build-asan"
+tsan_dir="$repo_root/build-tsan"
+
+# The Release tree's images and generator, which the sanitizer trees use. A tree of its own
+# is configured as scripts/run-main.sh would, so that both README commands still find it.
+# Its output shows only when it fails.
+release_artwork() {
+    local log
+    if [ ! -f "$build_dir/CMakeCache.txt" ]; then
+        log="$(configure_release -DTARVOK_BUILD_TESTS=OFF -DTARVOK_BUILD_BENCH=OFF 2>&1)" || { echo "$log" >&2; return 1; }
+    fi
+    log="$(build_release tarvok_artwork 2>&1)" || { echo "$log" >&2; return 1; }
+}
+
+# Configures a sanitizer tree; the remaining arguments are extra cache settings. Debug
+# information is the line tables the top-level CMakeLists.txt adds for the sanitizers.
 configure() {
     local dir="$1" sanitizers="$2"
     shift 2
     mkdir -p "$dir"
+    release_artwork || return 1
     CC=clang CXX=clang++ cmake -S "$repo_root" -B "$dir" -G Ninja \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG" \
-        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG" \
+        "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -DNDEBUG" \
+        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -DNDEBUG" \
         -DTARVOK_SANITIZE="$sanitizers" \
         -DTARVOK_BUILD_BENCH=OFF \
+        -DTARVOK_ARTWORK_FROM="$build_dir" \
         "$@" > "$dir/configure.log" || { cat "$dir/configure.log"; return 1; }
 }
 
@@ -80,18 +107,24 @@ check_leak_suppressions() {
     echo "lsan.supp hides the libX11 leak and reports ours, with and without a symbolizer."
 }
 
-run_asan() {
-    local dir="$repo_root/build-asan"
-    echo "== AddressSanitizer + UndefinedBehaviorSanitizer: $dir"
-    configure "$dir" address,undefined -DTARVOK_BUILD_FUZZ=ON || return 1
+# A program that fails to build must not hide what the others find: build_asan builds all
+# that can be built, and run_asan runs those and fails at the end.
+build_asan() {
+    configure "$asan_dir" address,undefined -DTARVOK_BUILD_FUZZ=ON || return 1
+    local programs
+    mapfile -t programs < <(test_programs "$asan_dir")
+    cmake --build "$asan_dir" --parallel "$jobs" --target "${programs[@]}" tarvok_leak_probe tarvok_state_fuzzer -- -k 0
+}
 
-    # A program that fails to build must not hide what the others find: build all that
-    # can be built, run those, and fail at the end.
+# The arguments, if any, are a command to run once the tree is built, before its tests.
+run_asan() {
+    echo "== AddressSanitizer + UndefinedBehaviorSanitizer: $asan_dir"
     local programs built=() build_status=0
-    mapfile -t programs < <(test_programs "$dir")
-    cmake --build "$dir" --parallel "$jobs" --target "${programs[@]}" tarvok_leak_probe -- -k 0 || build_status=$?
+    build_asan || build_status=$?
+    "$@"
+    mapfile -t programs < <(test_programs "$asan_dir")
     for program in "${programs[@]}"; do
-        if [ -n "$(find "$dir/tests" -name "$program" -type f -perm -u+x -print -quit)" ]; then
+        if [ -n "$(find "$asan_dir/tests" -name "$program" -type f -perm -u+x -print -quit)" ]; then
             built+=("$program")
         else
             echo "!! $program did not build" >&2
@@ -108,36 +141,52 @@ run_asan() {
     ASAN_OPTIONS="detect_leaks=1:strict_init_order=1:check_initialization_order=1:detect_stack_use_after_return=1${symbolizer:+:external_symbolizer_path=$symbolizer}" \
     LSAN_OPTIONS="print_suppressions=0$(suppression_option lsan)" \
     UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1$(suppression_option ubsan)" \
-        run_ctest "$dir" "${built[@]}" || run_status=$?
-    check_leak_suppressions "$dir/tests/sanitizers/tarvok_leak_probe" || run_status=$?
+        run_ctest "$asan_dir" "${built[@]}" || run_status=$?
+    check_leak_suppressions "$asan_dir/tests/sanitizers/tarvok_leak_probe" || run_status=$?
 
     if [ -x "$repo_root/scripts/fuzz-state.sh" ]; then
-        "$repo_root/scripts/fuzz-state.sh" "$dir" 60 || run_status=$?
+        "$repo_root/scripts/fuzz-state.sh" "$asan_dir" 60 || run_status=$?
     fi
 
     [ "$build_status" -eq 0 ] && [ "$run_status" -eq 0 ]
 }
 
-run_tsan() {
-    local dir="$repo_root/build-tsan"
-    echo "== ThreadSanitizer: $dir"
-    configure "$dir" thread || return 1
+tsan_programs=(tarvok_rt_tests tarvok_render_tests tarvok_editor_tests tarvok_controls_tests)
 
-    local programs=(tarvok_rt_tests tarvok_render_tests tarvok_editor_tests tarvok_controls_tests)
-    cmake --build "$dir" --parallel "$jobs" --target "${programs[@]}" tarvok_stress || return 1
+build_tsan() {
+    configure "$tsan_dir" thread || return 1
+    cmake --build "$tsan_dir" --parallel "$jobs" --target "${tsan_programs[@]}" tarvok_stress
+}
+
+run_tsan() {
+    echo "== ThreadSanitizer: $tsan_dir"
+    build_tsan || return 1
     export TSAN_OPTIONS="halt_on_error=0:second_deadlock_stack=1${symbolizer:+:external_symbolizer_path=$symbolizer}$(suppression_option tsan)"
 
     local status=0
-    run_ctest "$dir" "${programs[@]}" || status=$?
-    (cd "$dir" && with_virtual_display tests/stress/tarvok_stress "$stress_seconds") || status=$?
+    run_ctest "$tsan_dir" "${tsan_programs[@]}" || status=$?
+    (cd "$tsan_dir" && with_virtual_display tests/stress/tarvok_stress "$stress_seconds") || status=$?
     return "$status"
+}
+
+# The ThreadSanitizer tree builds at lower priority while the AddressSanitizer tests and the
+# single-threaded fuzz run leave cores free; run_tsan then finds it built, or shows what
+# failed to build.
+start_tsan_build() {
+    nice -n 10 "$0" build tsan > /dev/null 2>&1 &
+    tsan_build=$!
 }
 
 # Both runs go ahead even when the first one fails; the exit status reports either failure.
 status=0
 case "$mode" in
+    build) "build_$2" ;;
     asan) run_asan || status=$? ;;
     tsan) run_tsan || status=$? ;;
-    all)  run_asan || status=$?; run_tsan || status=$? ;;
+    all)
+        run_asan start_tsan_build || status=$?
+        wait "$tsan_build" || true
+        run_tsan || status=$?
+        ;;
 esac
 exit "$status"
