@@ -101,12 +101,18 @@ int Lv2TestInstance::findControlInput (const char* symbol) const
 
 bool Lv2TestInstance::setControl (const char* symbol, float value)
 {
+    auto* control = findControlValue (symbol);
+
+    if (control != nullptr)
+        *control = value;
+
+    return control != nullptr;
+}
+
+float* Lv2TestInstance::findControlValue (const char* symbol)
+{
     const auto index = findControlInput (symbol);
-
-    if (index >= 0)
-        controlValues[(size_t) index] = value;
-
-    return index >= 0;
+    return index >= 0 ? &controlValues[(size_t) index] : nullptr;
 }
 
 float Lv2TestInstance::getControl (const char* symbol) const

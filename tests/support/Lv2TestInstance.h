@@ -27,6 +27,8 @@ public:
     bool setControl (const char* symbol, float value);
     /** The value of a control input or output; NaN if there is none with this symbol. */
     float getControl (const char* symbol) const;
+    /** The value a control input reads, to be set without a look-up; null if there is none. */
+    float* findControlValue (const char* symbol);
 
     void activate();
     void deactivate();
