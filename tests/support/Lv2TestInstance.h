@@ -21,6 +21,9 @@ public:
     Lv2TestInstance& operator= (const Lv2TestInstance&) = delete;
 
     bool wasCreated() const noexcept                { return instance != nullptr; }
+    /** What the instance-access feature hands a UI. */
+    LV2_Handle getHandle() const                    { return lilv_instance_get_handle (instance); }
+    const LilvPlugin* getPlugin() const noexcept    { return plugin; }
     int getNumChannels() const noexcept             { return (int) inputs.size(); }
 
     /** False if the plug-in has no control input with this symbol. */
