@@ -2,6 +2,7 @@
 #include "RenderFixture.h"
 
 #include <lilv/lilv.h>
+#include <processor/QuelmoraTarvokVeskAudioProcessor.h>
 
 namespace
 {
@@ -191,6 +192,37 @@ TEST_F (Lv2PluginTest, StateRestoredIntoAFreshInstanceGivesTheSameOutput)
     restored->activate();
 
     EXPECT_EQ (countDifferingSamples (restored->process (input, 512), originalOutput), 0);
+}
+
+TEST_F (Lv2PluginTest, AStateSavedWithTheEarlierJuceBuiltPluginIsIgnoredWithoutHarm)
+{
+    // JUCE's LV2 client kept the state block as a string property named after the plug-in
+    // (in JUCE's own base64); its parameters were patch messages, not saved port values.
+    QuelmoraTarvokVeskAudioProcessor earlier;
+    earlier.parameters.getParameter (TarvokParameters::clip)->setValueNotifyingHost (0.8f);
+    juce::MemoryBlock block;
+    earlier.getStateInformation (block);
+
+    const auto text = juce::String (
+        "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+        "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
+        "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
+        "<urn:tarvok:earlier> a pset:Preset ;\n"
+        "    lv2:appliesTo <" TARVOK_LV2_URI "> ;\n"
+        "    lv2:port [ lv2:symbol \"enabled\" ; pset:value 1.0 ] ;\n"
+        "    state:state [ <" TARVOK_LV2_URI ":StateString> \"") + block.toBase64Encoding() + "\" ] .\n";
+
+    LilvState* state = lilv_state_new_from_string (host.getWorld(), host.getMap(), text.toRawUTF8());
+    ASSERT_NE (state, nullptr);
+    auto instance = createInstance (TARVOK_LV2_URI, 512, {});
+    ASSERT_TRUE (instance->wasCreated());
+    instance->restoreState (*state);
+    lilv_state_free (state);
+    instance->activate();
+
+    const auto input = testSignal (2, signalLength);
+    EXPECT_EQ (countDifferingSamples (instance->process (input, 512), render (input, {}, 512)), 0)
+        << "not at its defaults";
 }
 
 TEST_F (Lv2PluginTest, Lv2applyWithControlsEqualsTheRendererAtOneSampleBlocks)
