@@ -48,7 +48,7 @@ set_target_properties(QuelmoraTarvokVesk_LV2 PROPERTIES
     VISIBILITY_INLINES_HIDDEN ON)
 # The libraries' symbols (the artwork's too) stay inside the module.
 target_link_options(QuelmoraTarvokVesk_LV2 PRIVATE -Wl,--no-undefined -Wl,--exclude-libs,ALL)
-set(TARVOK_LV2_TTL "${TARVOK_LV2_BUNDLE}/manifest.ttl" "${TARVOK_LV2_BUNDLE}/dsp.ttl" "${TARVOK_LV2_BUNDLE}/ui.ttl")
+set(TARVOK_LV2_TTL "${TARVOK_LV2_BUNDLE}/manifest.ttl" "${TARVOK_LV2_BUNDLE}/dsp.ttl")
 add_custom_command(OUTPUT ${TARVOK_LV2_TTL}
     COMMAND tarvok_lv2_turtle "${TARVOK_LV2_BUNDLE}"
     DEPENDS tarvok_lv2_turtle

@@ -146,6 +146,12 @@ TEST_F (Lv2BundleTest, HostsFindTheBypassLatencyMakerAndWindowAndNoPreset)
         ASSERT_EQ (lilv_uis_size (uis), 1u);
         const auto* ui = lilv_uis_get (uis, lilv_uis_begin (uis));
         EXPECT_TRUE (lilv_ui_is_a (ui, nodes.uri (LV2_UI__X11UI)));
+
+        // Asked as Ardour asks before it lets its window follow the plug-in's size both ways.
+        LilvNodes* fixedSize = lilv_world_find_nodes (host.getWorld(), lilv_ui_get_uri (ui),
+                                                      nodes.uri (LV2_CORE__optionalFeature), nodes.uri (LV2_UI__noUserResize));
+        EXPECT_EQ (lilv_nodes_size (fixedSize), 1u);
+        lilv_nodes_free (fixedSize);
         lilv_uis_free (uis);
     }
 }
@@ -161,7 +167,7 @@ TEST (Lv2BundleValidation, Lv2validateFindsNoError)
     ASSERT_TRUE (juce::File (TARVOK_LV2_BUNDLE).copyDirectoryTo (copy));
 
     juce::StringArray command { validate.getFullPathName() };
-    for (const auto* name : { "manifest.ttl", "dsp.ttl", "ui.ttl" })
+    for (const auto* name : { "manifest.ttl", "dsp.ttl" })
         command.add (copy.getChildFile (name).getFullPathName());
 
     juce::ChildProcess child;

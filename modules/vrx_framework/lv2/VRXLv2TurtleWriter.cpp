@@ -49,15 +49,10 @@ Result VRXLv2TurtleWriter::writeBundle (const File& bundle, const Array<VRXLv2Co
     if (! bundle.createDirectory())
         return Result::fail ("cannot create " + bundle.getFullPathName());
 
-    for (const auto& [name, content] : { std::pair<const char*, String> { "manifest.ttl", createManifest() },
-                                         { "dsp.ttl", createPluginDescriptions (controls) },
-                                         { "ui.ttl", createUiDescription() } })
-    {
-        if (const auto result = writeFile (bundle.getChildFile (name), content); result.failed())
-            return result;
-    }
+    if (const auto result = writeFile (bundle.getChildFile ("manifest.ttl"), createManifest()); result.failed())
+        return result;
 
-    return Result::ok();
+    return writeFile (bundle.getChildFile ("dsp.ttl"), createPluginDescriptions (controls));
 }
 
 String VRXLv2TurtleWriter::createManifest()
@@ -73,7 +68,7 @@ String VRXLv2TurtleWriter::createManifest()
     text << "<" << VRXLv2Bundle::uiUri << ">\n"
          << "\ta ui:X11UI ;\n"
          << "\tui:binary <" << VRXLv2Bundle::binaryName << "> ;\n"
-         << "\trdfs:seeAlso <ui.ttl> .\n";
+         << "\trdfs:seeAlso <dsp.ttl> .\n";
     return text;
 }
 
@@ -84,7 +79,9 @@ String VRXLv2TurtleWriter::createPluginDescriptions (const Array<VRXLv2ControlPo
     for (const auto& plugin : VRXLv2Bundle::plugins)
         text << describePortGroups (plugin) << describePlugin (plugin, controls);
 
-    return text;
+    // The window's description goes with the plug-ins': lilv reads a file that the manifest
+    // names for a plug-in, but not one named for a UI alone.
+    return text << describeUi();
 }
 
 String VRXLv2TurtleWriter::describePortGroups (const VRXLv2Bundle::Plugin& plugin)
@@ -219,9 +216,9 @@ String VRXLv2TurtleWriter::describeAudioPort (uint32 index, const VRXLv2Bundle::
     return text;
 }
 
-String VRXLv2TurtleWriter::createUiDescription()
+String VRXLv2TurtleWriter::describeUi()
 {
-    String text (prefixes);
+    String text;
     text << "<" << VRXLv2Bundle::uiUri << ">\n"
          << "\ta ui:X11UI ;\n"
          << "\tlv2:requiredFeature ui:parent, ui:idleInterface, <" LV2_INSTANCE_ACCESS_URI "> ;\n"
