@@ -386,7 +386,7 @@ TEST_P (HostedPluginTest, HostReadsRestoredValuesBackFromItsOwnParameters)
 TEST_P (HostedPluginTest, MonoLayoutsAreOfferedExceptStereoToMono)
 {
     if (GetParam() == HostedFormat::lv2)
-        GTEST_SKIP() << "an LV2 bundle declares one fixed set of audio ports (stereo here); a host cannot ask it for mono";
+        GTEST_SKIP() << "an LV2 plug-in declares one fixed set of audio ports; the bundle's mono plug-in is a plug-in of its own (tests/lv2)";
 
     struct LayoutCase
     {
