@@ -126,11 +126,6 @@ void Lv2TestInstance::activate()
     lilv_instance_activate (instance);
 }
 
-void Lv2TestInstance::deactivate()
-{
-    lilv_instance_deactivate (instance);
-}
-
 juce::AudioBuffer<float> Lv2TestInstance::process (const juce::AudioBuffer<float>& input, int blockSize)
 {
     juce::AudioBuffer<float> output (getNumChannels(), input.getNumSamples());

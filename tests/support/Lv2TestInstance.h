@@ -34,7 +34,6 @@ public:
     float* findControlValue (const char* symbol);
 
     void activate();
-    void deactivate();
 
     /** Runs the whole of input through the plug-in in blocks of blockSize (the last one shorter). */
     juce::AudioBuffer<float> process (const juce::AudioBuffer<float>& input, int blockSize);
