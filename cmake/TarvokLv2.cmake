@@ -48,8 +48,10 @@ set_target_properties(QuelmoraTarvokVesk_LV2 PROPERTIES
     VISIBILITY_INLINES_HIDDEN ON)
 # The libraries' symbols (the artwork's too) stay inside the module. Every other symbol must
 # resolve at link time, except a sanitizer's, which the program that loads the module brings.
-target_link_options(QuelmoraTarvokVesk_LV2 PRIVATE -Wl,--exclude-libs,ALL
-    $<$<NOT:$<BOOL:${TARVOK_SANITIZE}>>:-Wl,--no-undefined>)
+target_link_options(QuelmoraTarvokVesk_LV2 PRIVATE -Wl,--exclude-libs,ALL)
+if(NOT TARVOK_SANITIZE)
+    target_link_options(QuelmoraTarvokVesk_LV2 PRIVATE -Wl,--no-undefined)
+endif()
 set(TARVOK_LV2_TTL "${TARVOK_LV2_BUNDLE}/manifest.ttl" "${TARVOK_LV2_BUNDLE}/dsp.ttl")
 add_custom_command(OUTPUT ${TARVOK_LV2_TTL}
     COMMAND tarvok_lv2_turtle "${TARVOK_LV2_BUNDLE}"
