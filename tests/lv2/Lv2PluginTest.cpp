@@ -227,6 +227,9 @@ TEST_F (Lv2PluginTest, AStateSavedWithTheEarlierJuceBuiltPluginIsIgnoredWithoutH
 
 TEST_F (Lv2PluginTest, Lv2applyWithControlsEqualsTheRendererAtOneSampleBlocks)
 {
+   #if TARVOK_LV2_MODULE_NEEDS_SANITIZER
+    GTEST_SKIP() << "a program built without the sanitizer cannot load this build's module";
+   #endif
     const juce::File lv2apply ("/usr/bin/lv2apply");
     if (! lv2apply.existsAsFile())
         GTEST_SKIP() << "lv2apply is not installed (Debian's lilv-utils)";
