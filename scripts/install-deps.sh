@@ -7,12 +7,13 @@ build_packages=(
     juce-modules-source cmake g++ make ninja-build pkg-config
     libflac-dev libogg-dev libvorbis-dev zlib1g-dev libpng-dev libjpeg-dev libebur128-dev
     libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev
-    libxrandr-dev libxinerama-dev libxcursor-dev libgl-dev libgl1-mesa-dev
+    libxrandr-dev libxinerama-dev libxcursor-dev libgl-dev libgl1-mesa-dev lv2-dev
     fonts-dejavu-core groff ghostscript
 )
 test_packages=(
     libgtest-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri imagemagick
     clang libclang-rt-14-dev llvm-14 jackd2
+    liblilv-dev lilv-utils sordi
     ardour
 )
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include "MessagePump.h"
 #include "ProcessorHarness.h"
-#include "RealtimeGuard.h"
+#include "RealtimeGuardedTest.h"
 
 #include <thread>
 
@@ -109,23 +109,9 @@ private:
     std::thread worker;
 };
 
-class ProcessorRealtimeTest : public ::testing::Test
+class ProcessorRealtimeTest : public RealtimeGuardedTest
 {
 protected:
-    void SetUp() override
-    {
-        RealtimeGuard::setResponse (RealtimeGuard::Response::countViolations);
-        RealtimeGuard::resetViolations();
-    }
-
-    void TearDown() override
-    {
-        EXPECT_EQ (RealtimeGuard::getViolationCount(), 0)
-            << "first forbidden call on the audio thread: " << RealtimeGuard::getFirstViolation()
-            << " (its stack is printed above)";
-        RealtimeGuard::resetViolations();
-    }
-
     /** Block lengths a host may send after preparing for maxBlock: the edges, empty
         blocks, odd sizes and up to twice the announced maximum. */
     static std::vector<int> blockLengthsFor (int maxBlock)
