@@ -3,7 +3,8 @@
 if(APPLE)
     set(TARVOK_FORMATS AU VST3 Standalone)
 else()
-    set(TARVOK_FORMATS VST3 LV2 Standalone)
+    # The LV2 plug-ins come from the framework's own client (cmake/TarvokLv2.cmake).
+    set(TARVOK_FORMATS VST3 Standalone)
 endif()
 
 juce_add_plugin(QuelmoraTarvokVesk
@@ -23,7 +24,6 @@ juce_add_plugin(QuelmoraTarvokVesk
     AU_MAIN_TYPE kAudioUnitType_Effect
     AU_EXPORT_PREFIX QuelmoraTarvokVeskAU
     VST3_CATEGORIES Fx Dynamics Distortion
-    LV2URI "${TARVOK_LV2_URI}"
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
 file(GLOB_RECURSE TARVOK_PRODUCT_SOURCES CONFIGURE_DEPENDS
@@ -43,9 +43,7 @@ target_compile_definitions(QuelmoraTarvokVesk
         TARVOK_COMPANY_NAME="${TARVOK_COMPANY_NAME}"
         TARVOK_VERSION_STRING="${PROJECT_VERSION}"
         TARVOK_HOME_URL="${TARVOK_HOME_URL}"
-        TARVOK_PRODUCT_URL="${TARVOK_PRODUCT_URL}"
-        # Debian's JUCE ignores the LV2URI argument above; the wrappers read this instead.
-        JucePlugin_LV2URI="${TARVOK_LV2_URI}")
+        TARVOK_PRODUCT_URL="${TARVOK_PRODUCT_URL}")
 
 target_link_libraries(QuelmoraTarvokVesk
     PRIVATE
@@ -61,21 +59,14 @@ target_link_libraries(QuelmoraTarvokVesk
 tarvok_target_defaults(QuelmoraTarvokVesk)
 target_link_libraries(QuelmoraTarvokVesk PRIVATE TarvokArtwork)
 
-if(TARGET QuelmoraTarvokVesk_LV2)
-    # After JUCE's own step that writes the bundle's .ttl files (added first, so run first).
-    add_custom_command(TARGET QuelmoraTarvokVesk_LV2 POST_BUILD
-        COMMAND "${CMAKE_COMMAND}" "-DTTL=$<TARGET_FILE_DIR:QuelmoraTarvokVesk_LV2>/dsp.ttl"
-                -P "${PROJECT_SOURCE_DIR}/cmake/TarvokLv2Metadata.cmake"
-        VERBATIM)
-endif()
-
 # Targets that link the library compile against the same headers and settings,
-# without compiling JUCE's module code a second time.
+# without compiling JUCE's module code a second time. The copy of the LV2 headers that
+# JUCE's hosting code carries stays out, so that LV2 code sees the system's.
 function(tarvok_link_library target)
     target_link_libraries(${target} PRIVATE QuelmoraTarvokVesk PkgConfig::TARVOK_CODECS)
     target_include_directories(${target} PRIVATE
-        $<TARGET_PROPERTY:QuelmoraTarvokVesk,INCLUDE_DIRECTORIES>)
+        $<FILTER:$<TARGET_PROPERTY:QuelmoraTarvokVesk,INCLUDE_DIRECTORIES>,EXCLUDE,LV2_SDK>)
     target_compile_definitions(${target} PRIVATE
-        $<FILTER:$<TARGET_PROPERTY:QuelmoraTarvokVesk,COMPILE_DEFINITIONS>,EXCLUDE,JucePlugin_Build_|JUCE_SHARED_CODE|JucePlugin_LV2URI>)
+        $<FILTER:$<TARGET_PROPERTY:QuelmoraTarvokVesk,COMPILE_DEFINITIONS>,EXCLUDE,JucePlugin_Build_|JUCE_SHARED_CODE>)
     tarvok_target_defaults(${target})
 endfunction()

@@ -4,6 +4,7 @@ set(TARVOK_COMPANY_NAME "Quelmora")
 set(TARVOK_HOME_URL "https://www.quelmora.com/")
 set(TARVOK_PRODUCT_URL "https://www.quelmora.com/products/tarvok-vesk/")
 set(TARVOK_LV2_URI "https://www.quelmora.com/plugins/tarvok-vesk")
+set(TARVOK_LV2_MONO_URI "https://www.quelmora.com/plugins/tarvok-vesk-mono")
 
 # Settings every target of the project compiles with.
 function(tarvok_target_defaults target)

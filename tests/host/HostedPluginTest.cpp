@@ -50,9 +50,10 @@ const ParameterValue offDefaultSettings[] {
     { "Clip - Bypass", 1.0f, "On" },
 };
 
-// A host writes `written`, saves, overwrites, restores, and must then read `restored`
-// (the value the plug-in snapped `written` to). `heldInside` overwrites with a value the
-// plug-in holds as the same plain value, `changedInside` with one that changes it.
+// A host writes `written`, saves, overwrites, restores, and must then read `restored` (the
+// value the plug-in snapped `written` to), or `written` itself from an LV2 control port.
+// `heldInside` overwrites with a value the plug-in holds as the same plain value,
+// `changedInside` with one that changes it.
 struct HostCacheCase
 {
     const char* name;
@@ -374,8 +375,11 @@ TEST_P (HostedPluginTest, HostReadsRestoredValuesBackFromItsOwnParameters)
         instance->setStateInformation (state.getData(), (int) state.getSize());
         processSilentBlock (*instance);
 
+        // An LV2 control port belongs to the host, which saves and restores the value it wrote;
+        // the plug-in snaps the value where it reads it.
         for (const auto& testCase : hostCacheCases)
-            EXPECT_NEAR (findParameter (*instance, testCase.name)->getValue(), testCase.restored, 1.0e-6f) << testCase.name;
+            EXPECT_NEAR (findParameter (*instance, testCase.name)->getValue(),
+                         GetParam() == HostedFormat::lv2 ? testCase.written : testCase.restored, 1.0e-6f) << testCase.name;
     }
 }
 

@@ -21,10 +21,8 @@ public:
     bool producesMidi() const override           { return false; }
     bool hasEditor() const override              { return true; }
 
-    /** One unnamed program, as VST3 and AU hosts expect one. JUCE's LV2 wrapper uses the count
-        only to list programs as presets in the bundle's manifest, where the unnamed one would
-        be a preset without a name, so the LV2 build reports none. */
-    int getNumPrograms() override                             { return wrapperType == wrapperType_LV2 ? 0 : 1; }
+    /** One unnamed program, as VST3 and AU hosts expect one. (The LV2 bundle lists no presets.) */
+    int getNumPrograms() override                             { return 1; }
     int getCurrentProgram() override                          { return 0; }
     void setCurrentProgram (int) override                     {}
     const String getProgramName (int) override                { return {}; }

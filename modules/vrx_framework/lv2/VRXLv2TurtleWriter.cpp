@@ -1,0 +1,233 @@
+#include "VRXLv2.h"
+#include "VRXLv2TurtleWriter.h"
+
+namespace juce
+{
+namespace
+{
+    const char* const prefixes =
+        "@prefix bufsz: <http://lv2plug.in/ns/ext/buf-size#> .\n"
+        "@prefix doap:  <http://usefulinc.com/ns/doap#> .\n"
+        "@prefix foaf:  <http://xmlns.com/foaf/0.1/> .\n"
+        "@prefix lv2:   <http://lv2plug.in/ns/lv2core#> .\n"
+        "@prefix opts:  <http://lv2plug.in/ns/ext/options#> .\n"
+        "@prefix pg:    <http://lv2plug.in/ns/ext/port-groups#> .\n"
+        "@prefix rdf:   <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
+        "@prefix rdfs:  <http://www.w3.org/2000/01/rdf-schema#> .\n"
+        "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
+        "@prefix ui:    <http://lv2plug.in/ns/extensions/ui#> .\n"
+        "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
+        "@prefix urid:  <http://lv2plug.in/ns/ext/urid#> .\n\n";
+
+    /** A Turtle string literal. */
+    String quoted (const String& text)
+    {
+        return "\"" + text.replace ("\\", "\\\\").replace ("\"", "\\\"") + "\"";
+    }
+
+    /** A Turtle decimal, which needs its point. */
+    String decimal (float value)
+    {
+        return value == std::floor (value) ? String ((int) value) + ".0" : String (value, 6);
+    }
+
+    String groupUri (const VRXLv2Bundle::Plugin& plugin, bool isInput)
+    {
+        return String ("<") + plugin.uri + (isInput ? "#in>" : "#out>");
+    }
+
+    Result writeFile (const File& file, const String& content)
+    {
+        return file.replaceWithText (content, false, false, "\n")
+                   ? Result::ok()
+                   : Result::fail ("cannot write " + file.getFullPathName());
+    }
+}
+
+Result VRXLv2TurtleWriter::writeBundle (const File& bundle, const Array<VRXLv2ControlPort>& controls)
+{
+    if (! bundle.createDirectory())
+        return Result::fail ("cannot create " + bundle.getFullPathName());
+
+    for (const auto& [name, content] : { std::pair<const char*, String> { "manifest.ttl", createManifest() },
+                                         { "dsp.ttl", createPluginDescriptions (controls) },
+                                         { "ui.ttl", createUiDescription() } })
+    {
+        if (const auto result = writeFile (bundle.getChildFile (name), content); result.failed())
+            return result;
+    }
+
+    return Result::ok();
+}
+
+String VRXLv2TurtleWriter::createManifest()
+{
+    String text (prefixes);
+
+    for (const auto& plugin : VRXLv2Bundle::plugins)
+        text << "<" << plugin.uri << ">\n"
+             << "\ta lv2:Plugin ;\n"
+             << "\tlv2:binary <" << VRXLv2Bundle::binaryName << "> ;\n"
+             << "\trdfs:seeAlso <dsp.ttl> .\n\n";
+
+    text << "<" << VRXLv2Bundle::uiUri << ">\n"
+         << "\ta ui:X11UI ;\n"
+         << "\tui:binary <" << VRXLv2Bundle::binaryName << "> ;\n"
+         << "\trdfs:seeAlso <ui.ttl> .\n";
+    return text;
+}
+
+String VRXLv2TurtleWriter::createPluginDescriptions (const Array<VRXLv2ControlPort>& controls)
+{
+    String text (prefixes);
+
+    for (const auto& plugin : VRXLv2Bundle::plugins)
+        text << describePortGroups (plugin) << describePlugin (plugin, controls);
+
+    return text;
+}
+
+String VRXLv2TurtleWriter::describePortGroups (const VRXLv2Bundle::Plugin& plugin)
+{
+    const auto groupType = plugin.numChannels == 1 ? "pg:MonoGroup" : "pg:StereoGroup";
+    String text;
+    text << groupUri (plugin, true) << "\n"
+         << "\ta " << groupType << ", pg:InputGroup ;\n"
+         << "\tlv2:symbol \"in\" ;\n"
+         << "\trdfs:label \"Input\" .\n\n"
+         << groupUri (plugin, false) << "\n"
+         << "\ta " << groupType << ", pg:OutputGroup ;\n"
+         << "\tlv2:symbol \"out\" ;\n"
+         << "\trdfs:label \"Output\" ;\n"
+         << "\tpg:source " << groupUri (plugin, true) << " .\n\n";
+    return text;
+}
+
+String VRXLv2TurtleWriter::describePlugin (const VRXLv2Bundle::Plugin& plugin, const Array<VRXLv2ControlPort>& controls)
+{
+    const VRXLv2PortLayout layout { (uint32) controls.size(), (uint32) plugin.numChannels };
+    String text;
+    text << "<" << plugin.uri << ">\n"
+         << "\ta lv2:Plugin, lv2:DynamicsPlugin, doap:Project ;\n"
+         << "\tdoap:name " << quoted (plugin.name) << " ;\n"
+         << "\tdoap:maintainer [\n"
+         << "\t\tfoaf:name " << quoted (VRXLv2Bundle::makerName) << " ;\n"
+         << "\t\tfoaf:homepage <" << VRXLv2Bundle::makerHomePage << ">\n"
+         << "\t] ;\n"
+         << "\tlv2:optionalFeature lv2:hardRTCapable, bufsz:boundedBlockLength, urid:map, opts:options ;\n"
+         << "\topts:supportedOption bufsz:maxBlockLength, bufsz:nominalBlockLength ;\n"
+         << "\tlv2:extensionData state:interface ;\n"
+         << "\tui:ui <" << VRXLv2Bundle::uiUri << "> ;\n"
+         << "\tpg:mainInput " << groupUri (plugin, true) << " ;\n"
+         << "\tpg:mainOutput " << groupUri (plugin, false) << " ;\n"
+         << "\tlv2:port ";
+
+    StringArray ports;
+
+    for (int i = 0; i < controls.size(); ++i)
+        ports.add (describeControlPort (layout.getControlPort (i), controls.getReference (i)));
+
+    ports.add (describeEnableAndLatencyPorts (layout));
+
+    for (int channel = 0; channel < plugin.numChannels; ++channel)
+        ports.add (describeAudioPort (layout.getAudioInputPort (channel), plugin, true, channel));
+
+    for (int channel = 0; channel < plugin.numChannels; ++channel)
+        ports.add (describeAudioPort (layout.getAudioOutputPort (channel), plugin, false, channel));
+
+    text << ports.joinIntoString (", ") << " .\n\n";
+    return text;
+}
+
+String VRXLv2TurtleWriter::describeControlPort (uint32 index, const VRXLv2ControlPort& control)
+{
+    StringArray properties;
+
+    if (control.isInteger)                  properties.add ("lv2:integer");
+    if (control.isToggled)                  properties.add ("lv2:toggled");
+    if (! control.scalePoints.isEmpty())    properties.add ("lv2:enumeration");
+
+    String text;
+    text << "[\n"
+         << "\t\ta lv2:InputPort, lv2:ControlPort ;\n"
+         << "\t\tlv2:index " << (int) index << " ;\n"
+         << "\t\tlv2:symbol " << quoted (control.symbol) << " ;\n"
+         << "\t\tlv2:name " << quoted (control.name) << " ;\n"
+         << "\t\tlv2:default " << decimal (control.defaultValue) << " ;\n"
+         << "\t\tlv2:minimum " << decimal (control.minimum) << " ;\n"
+         << "\t\tlv2:maximum " << decimal (control.maximum);
+
+    if (! properties.isEmpty())
+        text << " ;\n\t\tlv2:portProperty " << properties.joinIntoString (", ");
+
+    if (control.unit.isNotEmpty())
+        text << " ;\n\t\tunits:unit units:" << control.unit;
+
+    for (int i = 0; i < control.scalePoints.size(); ++i)
+        text << " ;\n\t\tlv2:scalePoint [ rdfs:label " << quoted (control.scalePoints[i])
+             << " ; rdf:value " << decimal ((float) i) << " ]";
+
+    text << "\n\t]";
+    return text;
+}
+
+String VRXLv2TurtleWriter::describeEnableAndLatencyPorts (const VRXLv2PortLayout& layout)
+{
+    // The host's bypass goes to the processor's bypass path. The symbols are those the
+    // previous description of this plug-in used, so sessions keep their bypass state.
+    String text;
+    text << "[\n"
+         << "\t\ta lv2:InputPort, lv2:ControlPort ;\n"
+         << "\t\tlv2:index " << (int) layout.getEnablePort() << " ;\n"
+         << "\t\tlv2:symbol \"enabled\" ;\n"
+         << "\t\tlv2:name \"Enabled\" ;\n"
+         << "\t\tlv2:default 1.0 ;\n"
+         << "\t\tlv2:minimum 0.0 ;\n"
+         << "\t\tlv2:maximum 1.0 ;\n"
+         << "\t\tlv2:designation lv2:enabled ;\n"
+         << "\t\tlv2:portProperty lv2:toggled\n"
+         << "\t], [\n"
+         << "\t\ta lv2:OutputPort, lv2:ControlPort ;\n"
+         << "\t\tlv2:index " << (int) layout.getLatencyPort() << " ;\n"
+         << "\t\tlv2:symbol \"latency\" ;\n"
+         << "\t\tlv2:name \"Latency\" ;\n"
+         << "\t\tlv2:minimum 0.0 ;\n"
+         << "\t\tlv2:maximum 0.0 ;\n"
+         << "\t\tlv2:designation lv2:latency ;\n"
+         << "\t\tlv2:portProperty lv2:reportsLatency, lv2:integer ;\n"
+         << "\t\tunits:unit units:frame\n"
+         << "\t]";
+    return text;
+}
+
+String VRXLv2TurtleWriter::describeAudioPort (uint32 index, const VRXLv2Bundle::Plugin& plugin, bool isInput, int channel)
+{
+    const auto isMono = plugin.numChannels == 1;
+    const auto direction = isInput ? "in" : "out";
+    const auto side = isMono ? "pg:center" : (channel == 0 ? "pg:left" : "pg:right");
+    const auto sideName = isMono ? "" : (channel == 0 ? " L" : " R");
+
+    String text;
+    text << "[\n"
+         << "\t\ta " << (isInput ? "lv2:InputPort" : "lv2:OutputPort") << ", lv2:AudioPort ;\n"
+         << "\t\tlv2:index " << (int) index << " ;\n"
+         << "\t\tlv2:symbol \"audio_" << direction << "_" << channel + 1 << "\" ;\n"
+         << "\t\tlv2:name \"" << (isInput ? "Input" : "Output") << sideName << "\" ;\n"
+         << "\t\tpg:group " << groupUri (plugin, isInput) << " ;\n"
+         << "\t\tlv2:designation " << side << "\n"
+         << "\t]";
+    return text;
+}
+
+String VRXLv2TurtleWriter::createUiDescription()
+{
+    String text (prefixes);
+    text << "<" << VRXLv2Bundle::uiUri << ">\n"
+         << "\ta ui:X11UI ;\n"
+         << "\tlv2:requiredFeature ui:parent, ui:idleInterface, <" LV2_INSTANCE_ACCESS_URI "> ;\n"
+         // The window changes size only through its own size menu, and tells the host.
+         << "\tlv2:optionalFeature ui:resize, ui:noUserResize, ui:touch ;\n"
+         << "\tlv2:extensionData ui:idleInterface, ui:resize .\n";
+    return text;
+}
+} // namespace juce
