@@ -24,6 +24,17 @@ constexpr int blockSize = 512; // the Dummy backend's cycle, and the renderer's 
 constexpr int loopLength = 2 * sampleRate;
 constexpr int ardourTimeoutSeconds = 120;
 
+// A step written into a parameter's automation lane in Ardour: `before` up to `sample`,
+// `after` from there on. It sits on a cycle's start, where the renderer's --automate makes
+// the same step, and on a tick of the lane's musical time (Ardour keeps the points in
+// ticks, 1920 a beat: 12.5 samples at the session's 120 BPM).
+struct AutomationStep
+{
+    const char* parameterId = nullptr;
+    int sample = 0;
+    float before = 0, after = 0;
+};
+
 // Plain values in TarvokParameters::allIds order: input, output, mix, punch,
 // punch switch, clip, clip mode, clip switch.
 struct PluginTrack
@@ -31,11 +42,14 @@ struct PluginTrack
     const char* name;
     const char* format;
     std::array<float, 8> plainValues;
+    AutomationStep automation {};
 };
 
 const PluginTrack pluginTracks[] {
     { "vst3", "VST3", { 3, -2, 80, 60, 0, 40, 0, 1 } },   // punch stage off, soft clip
     { "lv2", "LV2", { -4, 1, 65, 85, 1, 70, 1, 1 } },     // both stages on, hard clip
+    // As the lv2 track, but its clip mode goes from soft to hard after 75 cycles (0.8 s).
+    { "lv2-automated", "LV2", { -4, 1, 65, 85, 1, 70, 1, 1 }, { "paramClipMode", 75 * blockSize, 0, 1 } },
 };
 
 const char* const capturedStages[] { "fresh", "reopened" };
@@ -76,6 +90,11 @@ juce::String luaString (const juce::String& text)
 juce::String luaNumber (double value)
 {
     return juce::String::formatted ("%.9g", value);
+}
+
+bool isAutomated (const PluginTrack& track, const char* parameterId)
+{
+    return track.automation.parameterId != nullptr && juce::String (track.automation.parameterId) == parameterId;
 }
 
 juce::RangedAudioParameter& parameter (QuelmoraTarvokVeskAudioProcessor& processor, const char* id)
@@ -272,7 +291,15 @@ private:
                 text << "      { label = " << luaString (target.getName (128))
                      << ", value = " << luaNumber (ardourValue (target, track.plainValues[i], format)) << " },\n";
             }
-            text << "    } },\n";
+            text << "    }";
+            if (const auto& step = track.automation; step.parameterId != nullptr)
+            {
+                const auto& target = parameter (processor, step.parameterId);
+                text << ", automation = { label = " << luaString (target.getName (128)) << ", sample = " << step.sample
+                     << ", before = " << luaNumber (ardourValue (target, step.before, format))
+                     << ", after = " << luaNumber (ardourValue (target, step.after, format)) << " }";
+            }
+            text << " },\n";
         }
         text << "  },\n}\n";
         return file.replaceWithText (text);
@@ -287,6 +314,16 @@ private:
                                         "-o", output.getFullPathName(), "--block", juce::String (blockSize), "-q" };
             for (size_t i = 0; i < TarvokParameters::allIds.size(); ++i)
                 command.addArray ({ "--set", juce::String (TarvokParameters::allIds[i]) + "=" + juce::String (track.plainValues[i]) });
+            if (const auto& step = track.automation; step.parameterId != nullptr)
+            {
+                // The step's time to the last bit, so that the renderer finds it at that very sample.
+                const auto lane = work.getChildFile (juce::String ("automation-") + track.name + ".txt");
+                const auto stepTime = juce::String::formatted ("%.17g", (double) step.sample / sampleRate);
+                if (! lane.replaceWithText (juce::String ("0 ") + step.parameterId + " " + juce::String (step.before) + "\n"
+                                            + stepTime + " " + step.parameterId + " " + juce::String (step.after) + "\n"))
+                    return "cannot write " + lane.getFullPathName();
+                command.addArray ({ "--automate", lane.getFullPathName() });
+            }
 
             const auto render = ProgramRun::run (command);
             if (! render.succeeded())
@@ -309,28 +346,32 @@ juce::String DawSessionTest::missingTool, DawSessionTest::failure;
 std::unique_ptr<ArdourHost> DawSessionTest::host;
 std::map<juce::String, double> DawSessionTest::printed;
 
-TEST_F (DawSessionTest, Vst3ValuesSetThroughArdourAreWhatArdourReportsAfterReopening)
+// Ardour shows a VST3's values normalised and an LV2's control ports in plain units. An
+// automated parameter shows its lane's value instead, and the capture checks it.
+TEST_F (DawSessionTest, ValuesSetThroughArdourAreWhatArdourReportsAfterReopening)
 {
     QuelmoraTarvokVeskAudioProcessor processor;
-    const auto& track = pluginTracks[0];
-    ASSERT_STREQ (track.format, "VST3");
-
-    for (const auto* stage : { "set", "reopened" })
+    for (const auto& track : pluginTracks)
     {
-        for (size_t i = 0; i < TarvokParameters::allIds.size(); ++i)
+        for (const auto* stage : { "set", "reopened" })
         {
-            const auto& target = parameter (processor, TarvokParameters::allIds[i]);
-            const auto reported = printedValue (juce::String (stage) + "/" + track.name + "/" + target.getName (128));
-            SCOPED_TRACE (juce::String (stage) + " " + target.getName (128));
-            ASSERT_FALSE (std::isnan (reported)) << "Ardour reported no value";
-            EXPECT_NEAR (target.convertFrom0to1 ((float) reported), track.plainValues[i], 1.0e-3f);
+            for (size_t i = 0; i < TarvokParameters::allIds.size(); ++i)
+            {
+                if (isAutomated (track, TarvokParameters::allIds[i]))
+                    continue;
+                const auto& target = parameter (processor, TarvokParameters::allIds[i]);
+                const auto reported = printedValue (juce::String (stage) + "/" + track.name + "/" + target.getName (128));
+                SCOPED_TRACE (juce::String (track.name) + " " + stage + " " + target.getName (128));
+                ASSERT_FALSE (std::isnan (reported)) << "Ardour reported no value";
+                const auto plain = juce::String (track.format) == "VST3" ? target.convertFrom0to1 ((float) reported) : (float) reported;
+                EXPECT_NEAR (plain, track.plainValues[i], 1.0e-3f);
+            }
         }
     }
 }
 
-// The LV2's values as Ardour shows them are not checked: Ardour 7 reads none back from a
-// JUCE 7 LV2 (they show as 0 after reopening). Its captures show that the values set
-// through Ardour's controls reach the plug-in and that its state comes back.
+// The values set through Ardour's controls, and the automation written in Ardour, reach
+// the plug-in, and its state comes back when the session is reopened.
 TEST_F (DawSessionTest, PlaybackEqualsTheRendererBeforeSavingAndAfterReopening)
 {
     for (const auto& track : pluginTracks)
@@ -346,6 +387,29 @@ TEST_F (DawSessionTest, PlaybackEqualsTheRendererBeforeSavingAndAfterReopening)
             expectBitIdentical (captureOf (track.name, stage), reference);
         }
     }
+}
+
+// The lv2-automated track's lane steps its clip mode from soft to hard: up to the step it
+// must sound unlike the lv2 track, which clips hard all along (that it sounds as the
+// renderer with the same step, the test above shows).
+TEST_F (DawSessionTest, AutomationWrittenInArdourReachesTheLv2)
+{
+    const auto& automated = pluginTracks[2];
+    ASSERT_STREQ (automated.name, "lv2-automated");
+    const auto steps = readRawSamples (captureOf (automated.name, "fresh"), loopLength);
+    const auto hard = readRawSamples (captureOf ("lv2", "fresh"), loopLength);
+    ASSERT_EQ (steps.getNumChannels(), 2);
+    ASSERT_EQ (hard.getNumChannels(), 2);
+
+    const auto beforeStep = [] (const juce::AudioBuffer<float>& audio)
+    {
+        juce::AudioBuffer<float> head (2, pluginTracks[2].automation.sample);
+        for (int channel = 0; channel < 2; ++channel)
+            head.copyFrom (channel, 0, audio, channel, 0, head.getNumSamples());
+        return head;
+    };
+    juce::String first;
+    EXPECT_GT (countDifferingSamples (beforeStep (steps), beforeStep (hard), first), 0);
 }
 
 // Ardour bypasses through the plug-in's own switch where it has one: the VST3's Bypass

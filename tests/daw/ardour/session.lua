@@ -1,7 +1,8 @@
 -- Drives one Ardour session headless for the DAW test: ardour7-lua session.lua MODE SETTINGS
 --   create  builds the session: a drum region on each track, the plug-in on each, the
---           settings made through Ardour's controls; saves, then plays the session and
---           captures what each plug-in puts out
+--           settings made through Ardour's controls and a step written into a lane where
+--           a track asks for one; saves, then plays the session and captures what each
+--           plug-in puts out
 --   reopen  loads the saved session, reports the values, captures again, then bypasses
 --           each plug-in and captures once more
 -- SETTINGS is a Lua file returning the table the test wrote (see DawSessionTest.cpp).
@@ -131,6 +132,16 @@ local function plugin_controls (plugin)
 	return controls
 end
 
+-- A lane that steps from `before` to `after` at the step's sample, played back by Ardour.
+local function write_step (control, step)
+	local lane = control:alist ()
+	assert (lane:set_interpolation (Evoral.InterpolationStyle.Discrete), "the lane cannot step")
+	lane:add (Temporal.timepos_t (0), step.before, false, false)
+	lane:add (Temporal.timepos_t (step.sample), step.after, false, false)
+	assert (lane:size () == 2, "the lane has " .. lane:size () .. " points")
+	control:set_automation_state (ARDOUR.AutoState.Play)
+end
+
 local function report (stage)
 	for _, plan in ipairs (settings.tracks) do
 		local controls = plugin_controls (Session:route_by_name (plan.name):nth_plugin (0))
@@ -207,6 +218,9 @@ local function create ()
 		for _, value in ipairs (plan.values) do
 			local control = assert (controls[value.label], plan.format .. " has no control " .. value.label)
 			control:set_value (value.value, PBD.GroupControlDisposition.NoGroup)
+		end
+		if plan.automation then
+			write_step (assert (controls[plan.automation.label], plan.format .. " has no control " .. plan.automation.label), plan.automation)
 		end
 	end
 	-- Ardour hands an LV2 its property values as patch messages, which a JUCE plug-in
