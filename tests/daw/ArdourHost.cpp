@@ -60,8 +60,8 @@ juce::String ArdourHost::installPlugins (const juce::File& vst3Bundle, const juc
 
     const auto scan = runTool ({ scanner.getFullPathName(), "--force", vst3Folder.getChildFile (vst3Bundle.getFileName()).getFullPathName() },
                                60, { "LD_LIBRARY_PATH=" + ardourLibraryFolder.getFullPathName() });
-    if (! scan.succeeded())
-        return "the VST3 scan failed (" + scan.describeEnd() + "):\n" + scan.output;
+    if (! scan.exit.succeeded())
+        return "the VST3 scan failed (" + scan.exit.describe() + "):\n" + scan.output;
     return {};
 }
 
@@ -75,27 +75,34 @@ juce::String ArdourHost::installConfiguration (const juce::File& scripts) const
     return copied ? juce::String() : "cannot copy Ardour's configuration from " + scripts.getFullPathName();
 }
 
-ProgramRun ArdourHost::runScript (const juce::String& scriptName, const juce::StringArray& arguments, int timeoutSeconds) const
+ArdourHost::Run ArdourHost::runScript (const juce::String& scriptName, const juce::StringArray& arguments, int timeoutSeconds) const
 {
-    juce::StringArray command { luaSessionTool, scriptFolder.getChildFile (scriptName).getFullPathName() };
+    juce::StringArray command { findOnPath (luaSessionTool).getFullPathName(), scriptFolder.getChildFile (scriptName).getFullPathName() };
     command.addArray (arguments);
     return runTool (command, timeoutSeconds);
 }
 
-ProgramRun ArdourHost::runTool (const juce::StringArray& command, int timeoutSeconds, const juce::StringArray& extraEnvironment) const
+ArdourHost::Run ArdourHost::runTool (const juce::StringArray& command, int timeoutSeconds, const juce::StringArray& extraEnvironment) const
 {
     // The XDG folders and LV2_PATH would otherwise lead Ardour to the user's own
     // configuration and plug-ins; `timeout` stops a hung Ardour.
     const auto path = [this] (const char* relative) { return home.getChildFile (relative).getFullPathName(); };
-    juce::StringArray line { "env", "-u", "VST3_PATH",
-                             "HOME=" + home.getFullPathName(),
-                             "XDG_CONFIG_HOME=" + path (".config"),
-                             "XDG_CACHE_HOME=" + path (".cache"),
-                             "XDG_DATA_HOME=" + path (".local/share"),
-                             "LV2_PATH=" + path (".lv2") };
-    line.addArray (extraEnvironment);
-    line.addArray ({ "timeout", "--kill-after=5", juce::String (timeoutSeconds) });
+    ChildProgram::Options options;
+    options.environment = { "VST3_PATH=",
+                            "HOME=" + home.getFullPathName(),
+                            "XDG_CONFIG_HOME=" + path (".config"),
+                            "XDG_CACHE_HOME=" + path (".cache"),
+                            "XDG_DATA_HOME=" + path (".local/share"),
+                            "LV2_PATH=" + path (".lv2") };
+    options.environment.addArray (extraEnvironment);
+    options.output = home.getChildFile ("run.log");
+    options.output.deleteFile();
+
+    juce::StringArray line { findOnPath ("timeout").getFullPathName(), "--kill-after=5", juce::String (timeoutSeconds) };
     line.addArray (command);
 
-    return ProgramRun::run (line);
+    Run run;
+    run.exit = ChildProgram::run (line, options);
+    run.output = options.output.loadFileAsString();
+    return run;
 }

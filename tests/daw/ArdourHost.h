@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProgramRun.h"
+#include "ChildProgram.h"
 
 #include <juce_core/juce_core.h>
 
@@ -14,6 +14,12 @@
 class ArdourHost
 {
 public:
+    struct Run
+    {
+        ChildExit exit;
+        juce::String output; // stdout and stderr together
+    };
+
     /** Why Ardour cannot run here, or empty text when its Lua session tool is installed. */
     static juce::String findMissingTool();
 
@@ -24,12 +30,13 @@ public:
     const juce::String& getSetupError() const noexcept { return setupError; }
 
     /** Runs a Lua script of the script folder with arguments, killed after `timeoutSeconds`. */
-    ProgramRun runScript (const juce::String& scriptName, const juce::StringArray& arguments, int timeoutSeconds) const;
+    Run runScript (const juce::String& scriptName, const juce::StringArray& arguments, int timeoutSeconds) const;
 
 private:
     juce::String installPlugins (const juce::File& vst3Bundle, const juce::File& lv2Bundle) const;
     juce::String installConfiguration (const juce::File& scriptFolder) const;
-    ProgramRun runTool (const juce::StringArray& command, int timeoutSeconds, const juce::StringArray& extraEnvironment = {}) const;
+    /** Runs `command` (its program given by its path) in the home folder's environment. */
+    Run runTool (const juce::StringArray& command, int timeoutSeconds, const juce::StringArray& extraEnvironment = {}) const;
 
     const juce::File home;
     const juce::File scriptFolder;

@@ -264,8 +264,8 @@ private:
             else if (fields[0] == "done" && fields.size() == 2 && fields[1] == mode)
                 finished = true;
         }
-        if (! run.succeeded() || ! finished)
-            return "ardour7-lua session.lua " + mode + " ended with " + run.describeEnd()
+        if (! run.exit.succeeded() || ! finished)
+            return "ardour7-lua session.lua " + mode + " ended with " + run.exit.describe()
                  + (finished ? "" : " before its last line") + "; what Ardour printed:\n" + run.output;
         return {};
     }
@@ -325,9 +325,10 @@ private:
                 command.addArray ({ "--automate", lane.getFullPathName() });
             }
 
-            const auto render = ProgramRun::run (command);
-            if (! render.succeeded())
-                return command.joinIntoString (" ") + " ended with " + render.describeEnd() + ":\n" + render.output;
+            ChildProgram::Options options;
+            options.output = work.getChildFile (juce::String ("reference-") + track.name + ".log");
+            if (const auto render = ChildProgram::run (command, options); ! render.succeeded())
+                return command.joinIntoString (" ") + " ended with " + render.describe() + ":\n" + options.output.loadFileAsString();
 
             references[track.name] = readAudio (output);
         }
