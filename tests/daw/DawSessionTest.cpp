@@ -104,7 +104,7 @@ juce::RangedAudioParameter& parameter (QuelmoraTarvokVeskAudioProcessor& process
     return *found;
 }
 
-// What Ardour sets: a VST3's normalised value, a JUCE LV2's plain value.
+// What Ardour sets: a VST3's normalised value, an LV2 control port's plain value.
 double ardourValue (const juce::RangedAudioParameter& target, float plainValue, const juce::String& format)
 {
     return format == "VST3" ? (double) target.convertTo0to1 (plainValue) : (double) plainValue;

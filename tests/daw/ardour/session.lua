@@ -115,16 +115,13 @@ local function insert_plugin (track, plan)
 	return plugin
 end
 
--- Ardour's controls of a plug-in by label: a VST3's parameters and any plug-in's control
--- ports (PluginAutomation, normalised for a VST3), and a JUCE LV2's parameters, which are
--- patch properties in plain units (PluginPropertyAutomation, 8, unnamed in Ardour's Lua).
-local plugin_property_automation = 8
-
+-- Ardour's controls of a plug-in by label: a VST3's parameters (normalised) and an LV2's
+-- control ports (in plain units).
 local function plugin_controls (plugin)
 	local controls = {}
 	local automatable = plugin:to_automatable ()
 	for parameter in automatable:all_automatable_params ():iter () do
-		if parameter:type () == ARDOUR.AutomationType.PluginAutomation or parameter:type () == plugin_property_automation then
+		if parameter:type () == ARDOUR.AutomationType.PluginAutomation then
 			local control = automatable:automation_control (parameter, false)
 			controls[control:desc ().label] = control
 		end
@@ -223,8 +220,8 @@ local function create ()
 			write_step (assert (controls[plan.automation.label], plan.format .. " has no control " .. plan.automation.label), plan.automation)
 		end
 	end
-	-- Ardour hands an LV2 its property values as patch messages, which a JUCE plug-in
-	-- takes in at its next run: saved any earlier, its state would miss them.
+	-- An LV2 takes in its control ports' values at its next run: saved any earlier, its
+	-- state block would miss them.
 	wait_cycles (2)
 	report ("set")
 	assert (Session:save_state ("", false, false, false, false, false) == 0, "cannot save")
