@@ -12,8 +12,8 @@
 #         AddressSanitizer tree this way while the Release tests run)
 # Only the library, the test programs and what they need are built, never the plug-in
 # wrappers; the host tests and the JACK test run those wrappers, in the main build only. The
-# artwork generator is never instrumented: the trees embed the images of the Release tree
-# (build/, TARVOK_BUILD_DIR) and run its generator, which is built first when needed.
+# artwork generator is never instrumented: the trees link the images the Release tree embeds
+# (build/, TARVOK_BUILD_DIR) and run its generator, which are built first when needed.
 # Known reports from JUCE and system libraries are suppressed in tests/sanitizers/<name>.supp
 # (lsan, tsan, ubsan: a file only where a report needs one), each entry with its reason; they
 # hold whether or not llvm-symbolizer (package llvm-14) is there to name a report's functions.
@@ -46,7 +46,8 @@ export CCACHE_BASEDIR="$repo_root"
 asan_dir="$repo_root/build-asan"
 tsan_dir="$repo_root/build-tsan"
 
-# The Release tree's images and generator, which the sanitizer trees use. A tree of its own
+# The Release tree's images, their compiled embedding and the generator, which the sanitizer
+# trees use. A tree of its own
 # is configured as scripts/run-main.sh would, so that both README commands still find it.
 # Its output shows only when it fails.
 release_artwork() {
@@ -54,7 +55,7 @@ release_artwork() {
     if [ ! -f "$build_dir/CMakeCache.txt" ]; then
         log="$(configure_release -DTARVOK_BUILD_TESTS=OFF -DTARVOK_BUILD_BENCH=OFF 2>&1)" || { echo "$log" >&2; return 1; }
     fi
-    log="$(build_release tarvok_artwork 2>&1)" || { echo "$log" >&2; return 1; }
+    log="$(build_release tarvok_artwork TarvokArtwork 2>&1)" || { echo "$log" >&2; return 1; }
 }
 
 # Configures a sanitizer tree; the remaining arguments are extra cache settings. Debug
