@@ -24,28 +24,31 @@ function(tarvok_lv2_target target)
         VRX_LV2_MAKER_HOME_PAGE="${TARVOK_HOME_URL}")
 endfunction()
 
+# Only the plug-in module's entry points are exported, as from JUCE's own plug-in modules.
+set(TARVOK_LV2_HIDDEN C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+
+# The bundle's and the ports' code, compiled once for the description tool and the module.
+add_library(tarvok_lv2_common OBJECT "${VRX_LV2_DIR}/VRXLv2ControlPort.cpp" "${VRX_LV2_DIR}/VRXLv2Bundle.cpp")
+tarvok_lv2_target(tarvok_lv2_common)
+set_target_properties(tarvok_lv2_common PROPERTIES ${TARVOK_LV2_HIDDEN})
+
 add_executable(tarvok_lv2_turtle
     "${VRX_LV2_DIR}/VRXLv2TurtleTool.cpp"
     "${VRX_LV2_DIR}/VRXLv2TurtleWriter.cpp"
-    "${VRX_LV2_DIR}/VRXLv2ControlPort.cpp"
-    "${VRX_LV2_DIR}/VRXLv2Bundle.cpp")
+    $<TARGET_OBJECTS:tarvok_lv2_common>)
 tarvok_lv2_target(tarvok_lv2_turtle)
 
 add_library(QuelmoraTarvokVesk_LV2 MODULE
     "${VRX_LV2_DIR}/VRXLv2Entry.cpp"
     "${VRX_LV2_DIR}/VRXLv2PluginInstance.cpp"
     "${VRX_LV2_DIR}/VRXLv2UIInstance.cpp"
-    "${VRX_LV2_DIR}/VRXLv2ControlPort.cpp"
-    "${VRX_LV2_DIR}/VRXLv2Bundle.cpp")
+    $<TARGET_OBJECTS:tarvok_lv2_common>)
 tarvok_lv2_target(QuelmoraTarvokVesk_LV2)
 set_target_properties(QuelmoraTarvokVesk_LV2 PROPERTIES
     PREFIX ""
     OUTPUT_NAME "QuelmoraTarvokVesk"
     LIBRARY_OUTPUT_DIRECTORY "${TARVOK_LV2_BUNDLE}"
-    # Only the entry points are exported, as from JUCE's own plug-in modules.
-    C_VISIBILITY_PRESET hidden
-    CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON)
+    ${TARVOK_LV2_HIDDEN})
 # The libraries' symbols (the artwork's too) stay inside the module. Every other symbol must
 # resolve at link time, except a sanitizer's, which the program that loads the module brings.
 target_link_options(QuelmoraTarvokVesk_LV2 PRIVATE -Wl,--exclude-libs,ALL)
