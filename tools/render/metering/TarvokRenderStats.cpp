@@ -70,8 +70,8 @@ double TarvokRenderStats::Signal::rms() const
 
 void TarvokRenderStats::ClipLight::update (float level, juce::int64 blockStart, int numSamples)
 {
-    // The editor's lights react to a block that reaches full scale.
-    const auto clipping = level >= 1.0f;
+    // The window's lights react to a block that reaches full scale.
+    const auto clipping = VRX::isClipLevel (level);
     if (clipping && ! lit)
         litRanges.push_back ({ blockStart, blockStart });
     if (clipping)

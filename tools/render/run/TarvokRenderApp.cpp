@@ -1,5 +1,4 @@
 #include "TarvokRenderApp.h"
-#include "TarvokDemoSignal.h"
 #include "TarvokInterruptFlag.h"
 #include "TarvokParallelJobs.h"
 #include "TarvokRenderFailure.h"
@@ -9,25 +8,14 @@
 #include "TarvokRenderSummary.h"
 #include "TarvokRenderer.h"
 #include "TarvokSafeOutputFile.h"
-#include "TarvokStateFile.h"
 #include "processor/QuelmoraTarvokVeskAudioProcessor.h"
 #include <ostream>
-
-namespace
-{
-    const juce::String demoName = "tarvok-demo.wav";
-
-    juce::File resolve (const juce::String& path)
-    {
-        return juce::File::getCurrentWorkingDirectory().getChildFile (path);
-    }
-}
 
 int TarvokRenderApp::run (const juce::StringArray& arguments, std::ostream& out, std::ostream& err)
 {
     try
     {
-        TarvokRenderApp (TarvokRenderOptions::parse (arguments), out).execute();
+        execute (TarvokRenderOptions::parse (arguments), out);
         return 0;
     }
     catch (const TarvokRenderFailure& failure)
@@ -37,12 +25,13 @@ int TarvokRenderApp::run (const juce::StringArray& arguments, std::ostream& out,
     }
 }
 
-TarvokRenderApp::TarvokRenderApp (TarvokRenderOptions parsedOptions, std::ostream& outputStream)
-    : options (std::move (parsedOptions)), out (outputStream)
+TarvokRenderApp::TarvokRenderApp (const TarvokRenderOptions& optionsInForce, const TarvokRenderPlan& planToRun,
+                                  std::ostream& outputStream)
+    : options (optionsInForce), plan (planToRun), out (outputStream)
 {
 }
 
-void TarvokRenderApp::execute()
+void TarvokRenderApp::execute (const TarvokRenderOptions& options, std::ostream& out)
 {
     if (options.showHelp)
     {
@@ -57,210 +46,17 @@ void TarvokRenderApp::execute()
         return;
     }
 
-    // Everything that could stop the run is checked before the first file is written.
-    auto jobs = planJobs();
-    planPlots (jobs);
-    planDryCopies (jobs);
-    checkOutputsAreDistinct (jobs);
-    prepareState();
+    const TarvokRenderPlan plan (options);
+    TarvokRenderApp app (options, plan, out);
+    app.renderAll();
 
-    for (auto& job : jobs)
-        checkJob (job);
-
-    if (options.saveStateFile.isNotEmpty())
-        checkIsFree (resolve (options.saveStateFile));
-
-    renderAll (jobs);
-
-    if (options.saveStateFile.isNotEmpty())
-        writeStateFile();
+    if (plan.getStateOutput() != juce::File())
+        app.writeStateFile();
 }
 
-std::vector<TarvokRenderApp::Job> TarvokRenderApp::planJobs() const
+void TarvokRenderApp::renderAll()
 {
-    if (options.demo && ! options.inputs.isEmpty())
-        throw TarvokRenderFailure::usage ("--demo renders the built-in signal and takes no input files");
-    if (! options.demo && options.demoDryFile.isNotEmpty())
-        throw TarvokRenderFailure::usage ("--demo-dry needs --demo");
-
-    if (options.demo)
-        return { { {}, options.output.isEmpty() ? juce::File() : outputFor ({}, demoName), {}, {}, 0.0 } };
-
-    if (options.inputs.isEmpty())
-    {
-        if (options.saveStateFile.isNotEmpty())
-            return {}; // only the state file is wanted
-        throw TarvokRenderFailure::usage ("no input files; name one or more, or try --demo (see --help)");
-    }
-
-    if (options.inputs.size() > 1 && options.output.isNotEmpty() && ! resolve (options.output).isDirectory())
-        throw TarvokRenderFailure::usage ("-o " + options.output + ": with several inputs, -o must name an existing folder");
-
-    std::vector<Job> jobs;
-    for (const auto& path : options.inputs)
-    {
-        const auto input = resolve (path);
-        jobs.push_back ({ input, outputFor (input, input.getFileName()), {}, {}, 0.0 });
-    }
-
-    return jobs;
-}
-
-juce::File TarvokRenderApp::outputFor (const juce::File& input, const juce::String& nameInFolder) const
-{
-    if (options.output.isEmpty())
-        return input.getSiblingFile (input.getFileNameWithoutExtension() + "-tarvok" + input.getFileExtension());
-
-    const auto output = resolve (options.output);
-    return output.isDirectory() ? output.getChildFile (nameInFolder) : output;
-}
-
-void TarvokRenderApp::planPlots (std::vector<Job>& jobs) const
-{
-    if (options.plotFile.isEmpty())
-        return;
-
-    const auto plot = resolve (options.plotFile);
-    if (! plot.hasFileExtension ("png"))
-        throw TarvokRenderFailure::usage ("--plot " + options.plotFile + ": the picture is a PNG; name it NAME.png");
-    if (jobs.empty())
-        throw TarvokRenderFailure::usage ("--plot needs something to render");
-
-    // One picture: where it was asked for. Several: each beside its output, under the output's name.
-    for (auto& job : jobs)
-        job.plot = jobs.size() == 1 ? plot
-                                    : job.output.getSiblingFile (job.output.getFileNameWithoutExtension() + "-" + plot.getFileName());
-}
-
-void TarvokRenderApp::planDryCopies (std::vector<Job>& jobs) const
-{
-    if (options.demo && options.demoDryFile.isNotEmpty())
-        jobs.front().dry = resolve (options.demoDryFile);
-
-    if (! options.matchDry)
-        return;
-    if (options.demo && options.demoDryFile.isEmpty())
-        throw TarvokRenderFailure::usage ("--match-dry with --demo needs --demo-dry FILE, the dry file to match");
-    if (jobs.empty())
-        throw TarvokRenderFailure::usage ("--match-dry needs something to render");
-
-    // A file's dry copy goes beside its output: NAME-dry.EXT.
-    for (auto& job : jobs)
-        if (job.dry == juce::File())
-            job.dry = job.output.getSiblingFile (job.output.getFileNameWithoutExtension() + "-dry" + job.output.getFileExtension());
-}
-
-void TarvokRenderApp::checkOutputsAreDistinct (const std::vector<Job>& jobs) const
-{
-    struct Target
-    {
-        juce::File file;
-        juce::String owner;
-    };
-
-    std::vector<Target> targets;
-    for (const auto& job : jobs)
-    {
-        const auto owner = job.input == juce::File() ? juce::String ("the demo") : job.input.getFileName();
-        for (const auto& file : { job.output, job.plot, job.dry })
-            if (file != juce::File())
-                targets.push_back ({ file, owner });
-    }
-
-    for (size_t index = 0; index < targets.size(); ++index)
-    {
-        for (const auto& job : jobs)
-            if (targets[index].file == job.input)
-                throw TarvokRenderFailure::usage (job.input.getFullPathName() + ": the output would replace the input");
-
-        for (size_t other = 0; other < index; ++other)
-            if (targets[other].file == targets[index].file)
-                throw TarvokRenderFailure::usage ((targets[other].owner == targets[index].owner
-                                                       ? targets[index].owner + " would write two files"
-                                                       : targets[other].owner + " and " + targets[index].owner + " would both be written")
-                                                  + " to " + targets[index].file.getFullPathName());
-    }
-}
-
-void TarvokRenderApp::prepareState()
-{
-    // Settings are checked on a processor of their own first, so that a mistyped value is
-    // reported as such even when the state file has a problem too.
-    {
-        QuelmoraTarvokVeskAudioProcessor processor;
-        options.parameters.applyTo (processor);
-    }
-
-    QuelmoraTarvokVeskAudioProcessor processor;
-    if (options.stateFile.isNotEmpty())
-        loadedState = TarvokStateFile::load (resolve (options.stateFile), processor.getStateTypeName());
-
-    applySettings (processor);
-    processor.getStateInformation (stateInForce);
-
-    if (options.automationFile.isNotEmpty())
-    {
-        automation = TarvokAutomation::load (resolve (options.automationFile));
-        automation.resolve (processor);
-    }
-}
-
-void TarvokRenderApp::applySettings (juce::AudioProcessor& processor) const
-{
-    if (! loadedState.isEmpty())
-        processor.setStateInformation (loadedState.getData(), (int) loadedState.getSize());
-
-    options.parameters.applyTo (processor);
-}
-
-void TarvokRenderApp::checkJob (Job& job)
-{
-    const auto source = openSource (job, files);
-    job.seconds = (double) source->lengthInSamples / source->sampleRate;
-
-    if (job.output != juce::File())
-    {
-        bitDepthFor (*source, files.formatFor (job.output), job.output); // refuses a depth the format cannot store
-        checkIsFree (job.output);
-    }
-
-    if (job.plot != juce::File())
-        checkIsFree (job.plot);
-
-    if (job.dry != juce::File())
-    {
-        bitDepthFor (*source, files.formatFor (job.dry), job.dry);
-        checkIsFree (job.dry);
-    }
-}
-
-void TarvokRenderApp::checkIsFree (const juce::File& output) const
-{
-    if (output.isDirectory())
-        throw TarvokRenderFailure::file (output.getFullPathName() + ": is a folder");
-    if (output.exists() && ! options.force)
-        throw TarvokRenderFailure::file (output.getFullPathName() + ": already exists (use --force to replace it)");
-    if (! output.getParentDirectory().isDirectory())
-        throw TarvokRenderFailure::file (output.getFullPathName() + ": no such folder");
-}
-
-std::unique_ptr<juce::AudioFormatReader> TarvokRenderApp::openSource (const Job& job, TarvokAudioFiles& formats)
-{
-    if (job.input == juce::File())
-        return std::make_unique<TarvokDemoSignal>();
-
-    return formats.openInput (job.input);
-}
-
-int TarvokRenderApp::bitDepthFor (const juce::AudioFormatReader& source, juce::AudioFormat& format,
-                                  const juce::File& output) const
-{
-    const auto requested = options.bitDepth == 0 && options.demo ? TarvokDemoSignal::defaultBitDepth : options.bitDepth;
-    return TarvokAudioFiles::chooseBitDepth (requested, source, format, output);
-}
-
-void TarvokRenderApp::renderAll (const std::vector<Job>& jobs)
-{
+    const auto& jobs = plan.getJobs();
     juce::StringArray labels;
     std::vector<double> lengths;
     for (size_t index = 0; index < jobs.size(); ++index)
@@ -309,7 +105,7 @@ std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderJob (const Job& job, 
                                                                 const std::function<bool (double)>& onProgress) const
 {
     TarvokAudioFiles formats; // one per render: renders run on threads of their own
-    const auto source = openSource (job, formats);
+    const auto source = plan.openSource (job, formats);
 
     auto result = std::make_unique<TarvokRenderResult>();
     result->label = label;
@@ -319,7 +115,7 @@ std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderJob (const Job& job, 
 
     QuelmoraTarvokVeskAudioProcessor processor;
     TarvokRenderer::configure (processor, (int) source->numChannels, options.stereo, source->sampleRate, options.blockSize);
-    applySettings (processor);
+    plan.applySettings (processor);
     result->numChannels = processor.getTotalNumOutputChannels();
 
     std::unique_ptr<TarvokSafeOutputFile> safeOutput;
@@ -328,7 +124,7 @@ std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderJob (const Job& job, 
     if (job.output != juce::File())
     {
         auto& format = formats.formatFor (job.output);
-        result->bitDepth = bitDepthFor (*source, format, job.output);
+        result->bitDepth = plan.bitDepthFor (*source, format, job.output);
         result->format = TarvokAudioFiles::shortNameOf (format);
 
         safeOutput = std::make_unique<TarvokSafeOutputFile> (job.output);
@@ -338,7 +134,7 @@ std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderJob (const Job& job, 
 
     const auto startMs = juce::Time::getMillisecondCounterHiRes();
     result->stats = std::make_unique<TarvokRenderStats> (
-        TarvokRenderer (processor, options.blockSize, automation)
+        TarvokRenderer (processor, options.blockSize, plan.getAutomation())
             .render (*source, writer.get(), [&] (juce::int64 samplesDone) { return onProgress ((double) samplesDone / source->sampleRate); }));
     result->elapsedSeconds = (juce::Time::getMillisecondCounterHiRes() - startMs) / 1000.0;
 
@@ -376,9 +172,9 @@ void TarvokRenderApp::report (const TarvokRenderResult& result, const Job& job)
 
 float TarvokRenderApp::writeDry (const Job& job, TarvokAudioFiles& formats, float gain, int& bitDepth) const
 {
-    const auto source = openSource (job, formats);
+    const auto source = plan.openSource (job, formats);
     auto& format = formats.formatFor (job.dry);
-    bitDepth = bitDepthFor (*source, format, job.dry);
+    bitDepth = plan.bitDepthFor (*source, format, job.dry);
     TarvokSafeOutputFile safeOutput (job.dry);
     auto peak = 0.0f;
 
@@ -406,9 +202,10 @@ float TarvokRenderApp::writeDry (const Job& job, TarvokAudioFiles& formats, floa
     return peak;
 }
 
-void TarvokRenderApp::writeStateFile()
+void TarvokRenderApp::writeStateFile() const
 {
-    const auto output = resolve (options.saveStateFile);
+    const auto& output = plan.getStateOutput();
+    const auto& stateInForce = plan.getStateInForce();
     TarvokSafeOutputFile safeOutput (output);
 
     {

@@ -13,7 +13,7 @@ void ClippingIndicatorComponent::showCurrentImage()
 
 void ClippingIndicatorComponent::updateLevel (float level)
 {
-    const auto over = level >= 1.0f;
+    const auto over = isClipLevel (level);
 
     if (over == clipped || (! over && latched))
         return;

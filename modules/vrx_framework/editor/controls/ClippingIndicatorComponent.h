@@ -2,6 +2,10 @@
 
 namespace VRX
 {
+/** The clip lights' rule, shared by the window and the offline renderer: a peak level at
+    or above full scale lights them. */
+constexpr bool isClipLevel (float level) noexcept { return level >= 1.0f; }
+
 /**
     A clip light: shows its "on" image once the watched level reaches full scale and, when
     latched, keeps it until the user clicks the light.

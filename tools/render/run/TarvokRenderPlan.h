@@ -1,0 +1,57 @@
+#pragma once
+
+#include "TarvokAudioFiles.h"
+#include "TarvokAutomation.h"
+#include "TarvokRenderOptions.h"
+
+/**
+    What a run will do, worked out from the command line before a single file is
+    written: which inputs go to which outputs, pictures and dry copies, the state and
+    automation to render with. Everything that could stop the run is checked here.
+*/
+class TarvokRenderPlan
+{
+public:
+    struct Job
+    {
+        juce::File input;  // none for the demo
+        juce::File output; // none: render for the summary only
+        juce::File plot;   // none: no picture
+        juce::File dry;    // none: no dry copy
+        double seconds = 0.0;
+    };
+
+    /** Throws a usage or file failure for anything that would stop the run. */
+    explicit TarvokRenderPlan (const TarvokRenderOptions& options);
+
+    const std::vector<Job>& getJobs() const noexcept              { return jobs; }
+    const TarvokAutomation& getAutomation() const noexcept        { return automation; }
+    const juce::MemoryBlock& getStateInForce() const noexcept     { return stateInForce; }
+    /** Where --save-state writes; none when it was not asked for. */
+    const juce::File& getStateOutput() const noexcept             { return stateOutput; }
+
+    /** The loaded state, then the command line's values. */
+    void applySettings (juce::AudioProcessor& processor) const;
+
+    std::unique_ptr<juce::AudioFormatReader> openSource (const Job& job, TarvokAudioFiles& formats) const;
+    int bitDepthFor (const juce::AudioFormatReader& source, juce::AudioFormat& format, const juce::File& output) const;
+
+    static juce::File resolve (const juce::String& path);
+
+private:
+    std::vector<Job> planJobs() const;
+    juce::File outputFor (const juce::File& input, const juce::String& nameInFolder) const;
+    void planPlots();
+    void planDryCopies();
+    void checkOutputsAreDistinct() const;
+    void prepareState();
+    void checkJob (Job& job);
+    void checkIsFree (const juce::File& output) const;
+
+    const TarvokRenderOptions& options;
+    TarvokAudioFiles files;
+    std::vector<Job> jobs;
+    juce::MemoryBlock loadedState, stateInForce;
+    TarvokAutomation automation;
+    juce::File stateOutput;
+};
