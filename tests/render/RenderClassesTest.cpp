@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P (
     ::testing::Values (TextCase { "paramIn", "-20", -20.0f },        TextCase { "paramIn", "20", 20.0f },
                        TextCase { "paramIn", " 3 ", 3.0f },          TextCase { "paramIn", "+4", 4.0f },
                        TextCase { "paramIn", "20.5", std::nullopt }, TextCase { "paramIn", "21", std::nullopt },
-                       TextCase { "paramIn", "2.5", std::nullopt },  TextCase { "paramIn", "3dB", std::nullopt },
+                       TextCase { "paramIn", "2.5", 3.0f },  TextCase { "paramIn", "3dB", std::nullopt },
                        TextCase { "paramIn", "", std::nullopt },     TextCase { "paramIn", "nan", std::nullopt },
                        TextCase { "paramMix", "0", 0.0f },           TextCase { "paramMix", "-1", std::nullopt },
                        TextCase { "paramClipMode", "soft", 0.0f },   TextCase { "paramClipMode", "HARD", 1.0f },
@@ -151,7 +151,7 @@ TEST (RenderStats, EnvelopeIsTheRmsOfEachSliceWhateverTheBlocks)
         for (int index = 0; index < length; ++index)
             for (int channel = 0; channel < 2; ++channel)
                 block.setSample (channel, index, ((start + index) % 2 == 0 ? 1.0f : -1.0f) * (start + index < 480 ? 1.0f : 0.5f));
-        envelope.add (juce::AudioBuffer<float> (block.getArrayOfWritePointers(), 2, length));
+        envelope.add (block, length);
     }
 
     EXPECT_NEAR (envelope.rmsDecibels (0.0, 0.01), 0.0, 1.0e-9);
@@ -323,8 +323,8 @@ TEST (Automation, BlocksSplitAtPointsButNeverBelowTheMinimumLength)
 
 TEST (Automation, UnknownParametersValuesAndMalformedLinesAreUsageErrors)
 {
-    const char* texts[] = { "0 Clop 10", "0 Clip 101", "0 Clip -1", "0 Mix 1.5", "0 Clip - Mode medium", "x Clip 1",
-                            "-1 Clip 1", "1 Clip", "nan Clip 1" };
+    const char* texts[] = { "0 Clop 10", "0 Clip 101", "0 Clip -1", "0 Mix 100.5", "0 Clip - Mode medium", "x Clip 1",
+                            "-1 Clip 1", "1 Clip", "nan Clip 1", "", "# no points, only a comment\n\n" };
     for (const auto* text : texts)
     {
         const auto exitCode = exitCodeOf ([text]

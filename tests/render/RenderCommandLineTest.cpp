@@ -216,11 +216,11 @@ INSTANTIATE_TEST_SUITE_P (
     ::testing::Values (
         ErrorCase { { "in.wav", "-o", "out.wav", "--mix", "150" },                    2, "Mix, which takes 0 to 100 in steps of 1 %" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--input-gain", "loud" },            2, "Input, which takes -20 to 20" },
-        ErrorCase { { "in.wav", "-o", "out.wav", "--output-gain", "1.5" },            2, "Output, which takes -20 to 20 in steps of 1 dB" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--output-gain", "21" },             2, "Output, which takes -20 to 20 in steps of 1 dB" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--set", "paramNope=1" },            2, "no parameter \"paramNope\"" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--set", "paramClipMode=medium" },   2, "soft or hard" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--set", "paramPunchBypass=2" },     2, "on or off" },
-        ErrorCase { { "in.wav", "-o", "out.wav", "--set", "paramClip" },              2, "expected ID=VALUE" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--set", "paramClip" },              2, "expected PARAMETER=VALUE" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--block", "0" },                    2, "--block 0: expected a whole number from 1 to 65536" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--bits", "20" },                    2, "--bits 20" },
         ErrorCase { { "in.wav", "-o", "out.flac", "--bits", "32" },                   2, "FLAC cannot store 32-bit float" },
@@ -366,7 +366,7 @@ TEST_F (RenderOutputs, DemoRendersWithoutInputAndWritesTheDryVersionOnRequest)
         ASSERT_NEAR (dry.getSample (1, index), demo.frameAt (index).right, 1.0 / (1 << 23)) << index;
 
     for (const auto* line : { "demo -> ", "written      24-bit AIFF, stereo, 48000 Hz", "peak         in ", "clip lights  in ", "RMS change   ",
-                              "true peak    in ", "loudness     in ", " LUFS, gain +", "range        in ", "momentary    max in ",
+                              "true peak    in ", "loudness     in ", " LUFS, gain ", "range        in ", "momentary    max in ",
                               "short-term   max in ", "x realtime)" })
         EXPECT_TRUE (result.out.contains (line)) << line << " missing from\n" << result.out;
 }
@@ -387,7 +387,7 @@ TEST_F (RenderOutputs, HelpAndVersion)
     EXPECT_EQ (help.exitCode, 0);
     EXPECT_TRUE (help.out.startsWith ("Usage: tarvok-render")) << help.out;
     EXPECT_TRUE (help.out.contains ("--input-gain DB") && help.out.contains ("-20 to 20 in steps of 1 dB, default 0")) << help.out;
-    EXPECT_TRUE (help.out.contains ("soft or hard (0 to 1), default hard")) << help.out;
+    EXPECT_TRUE (help.out.contains ("soft or hard (or 0 or 1), default hard")) << help.out;
     for (const auto* option : { "--json", "--plot FILE.png", "--match-dry", "--automate FILE", "--jobs N" })
         EXPECT_TRUE (help.out.contains (option)) << option << " missing from\n" << help.out;
 
@@ -446,7 +446,8 @@ TEST_F (RenderJson, OneObjectPerFileWithTheNumbersOfTheTextSummary)
 
     const juce::StringArray topKeys { "input_file", "output_file", "output_format", "output_bits", "output_channels", "sample_rate_hz",
                                       "duration_s", "render_time_s", "realtime_factor", "input", "output", "rms_change_db", "loudness_gain_lu",
-                                      "dry_file", "dry_gain_db", "dry_peak_dbfs" };
+                                      "clipped_samples", "dry_file", "dry_gain_db", "dry_peak_dbfs", "dry_clipped_samples", "parameters",
+                                      "automated", "warnings" };
     const juce::StringArray signalKeys { "sample_peak_dbfs", "true_peak_dbtp", "clip_lights", "integrated_lufs", "loudness_range_lu",
                                          "max_momentary_lufs", "max_short_term_lufs" };
 

@@ -1,4 +1,5 @@
 #include "TarvokAudioFiles.h"
+#include "TarvokAudioDataExtent.h"
 #include "TarvokRenderFailure.h"
 
 TarvokAudioFiles::TarvokAudioFiles()
@@ -6,7 +7,7 @@ TarvokAudioFiles::TarvokAudioFiles()
     formats.registerBasicFormats();
 }
 
-std::unique_ptr<juce::AudioFormatReader> TarvokAudioFiles::openInput (const juce::File& file)
+TarvokAudioFiles::Input TarvokAudioFiles::openInput (const juce::File& file)
 {
     const auto path = file.getFullPathName();
 
@@ -24,7 +25,27 @@ std::unique_ptr<juce::AudioFormatReader> TarvokAudioFiles::openInput (const juce
     if (reader->numChannels < 1 || reader->numChannels > 2)
         throw TarvokRenderFailure::file (path + ": has " + juce::String (reader->numChannels)
                                          + " channels; only mono and stereo files can be rendered");
-    return reader;
+
+    const auto claimed = reader->lengthInSamples;
+    if (const auto held = TarvokAudioDataExtent::framesIn (file, *reader))
+        reader->lengthInSamples = juce::jmin (claimed, *held);
+
+    if (reader->lengthInSamples <= 0)
+        throw TarvokRenderFailure::file (path + ": holds no sample data" + (claimed > 0 ? " (its header claims "
+                                                                                   + describeLength (claimed, reader->sampleRate) + ")" : juce::String()));
+    return { std::move (reader), claimed };
+}
+
+juce::String TarvokAudioFiles::describeShortfall (const juce::File& file, const Input& input)
+{
+    const auto rate = input.reader->sampleRate;
+    return file.getFullPathName() + ": the header claims " + describeLength (input.claimedSamples, rate)
+           + " but the file holds " + describeLength (input.reader->lengthInSamples, rate) + "; rendering what is there";
+}
+
+juce::String TarvokAudioFiles::describeLength (juce::int64 samples, double sampleRate)
+{
+    return juce::String (samples) + " samples (" + juce::String ((double) samples / sampleRate, 2) + " s)";
 }
 
 juce::AudioFormat& TarvokAudioFiles::formatFor (const juce::File& output)
@@ -33,7 +54,7 @@ juce::AudioFormat& TarvokAudioFiles::formatFor (const juce::File& output)
         return *format;
 
     throw TarvokRenderFailure::usage (output.getFullPathName()
-                                      + ": unknown output type; use a .wav, .aif, .aiff or .flac name");
+                                      + ": unknown output type; use a .wav, .aif, .aiff or .flac name, or an existing folder");
 }
 
 int TarvokAudioFiles::chooseBitDepth (int requested, const juce::AudioFormatReader& source,

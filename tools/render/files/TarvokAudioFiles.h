@@ -8,9 +8,22 @@ class TarvokAudioFiles
 public:
     TarvokAudioFiles();
 
-    /** Throws a file failure for a missing, unreadable or non-audio file, or one that
-        is neither mono nor stereo. */
-    std::unique_ptr<juce::AudioFormatReader> openInput (const juce::File& file);
+    struct Input
+    {
+        std::unique_ptr<juce::AudioFormatReader> reader;
+        juce::int64 claimedSamples = 0; // what the header says; the reader's length is what is there
+
+        bool isShort() const noexcept { return reader->lengthInSamples < claimedSamples; }
+    };
+
+    /** Opens a file for reading, believing its header only as far as the data goes: a
+        reader's length is cut to the samples the file holds. Throws a file failure for a
+        missing, unreadable or non-audio file, one that is neither mono nor stereo, and
+        one without sample data. */
+    Input openInput (const juce::File& file);
+
+    /** The warning for an input shorter than its header claims: names the file and both lengths. */
+    static juce::String describeShortfall (const juce::File& file, const Input& input);
 
     /** Throws a usage failure for an extension that names no supported format. */
     juce::AudioFormat& formatFor (const juce::File& output);
@@ -32,5 +45,7 @@ public:
     static constexpr int floatBitDepth = 32;
 
 private:
+    static juce::String describeLength (juce::int64 samples, double sampleRate);
+
     juce::AudioFormatManager formats;
 };

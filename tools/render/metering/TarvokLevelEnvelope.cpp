@@ -5,12 +5,13 @@ TarvokLevelEnvelope::TarvokLevelEnvelope (int channels, double rate)
 {
 }
 
-void TarvokLevelEnvelope::add (const juce::AudioBuffer<float>& block)
+void TarvokLevelEnvelope::add (const juce::AudioBuffer<float>& block, int numFramesToAdd)
 {
-    for (int frame = 0; frame < block.getNumSamples(); ++frame)
+    const auto* const* channels = block.getArrayOfReadPointers();
+    for (int frame = 0; frame < numFramesToAdd; ++frame)
     {
         for (int channel = 0; channel < numChannels; ++channel)
-            pendingSum += (double) block.getSample (channel, frame) * block.getSample (channel, frame);
+            pendingSum += (double) channels[channel][frame] * channels[channel][frame];
 
         if (++pendingFrames == framesPerSlice)
         {
@@ -20,7 +21,7 @@ void TarvokLevelEnvelope::add (const juce::AudioBuffer<float>& block)
         }
     }
 
-    numFrames += block.getNumSamples();
+    numFrames += numFramesToAdd;
 }
 
 double TarvokLevelEnvelope::rmsDecibels (double startSeconds, double endSeconds) const

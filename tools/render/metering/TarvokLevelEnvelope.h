@@ -1,19 +1,19 @@
 #pragma once
 
+#include "TarvokChunkMeter.h"
 #include <vector>
-#include <vrx_framework/vrx_framework.h>
 
 /**
     The level of a signal over time, for the picture of a render: the mean square of all
     channels in consecutive slices of sliceSeconds, counted from the start of the signal
     whatever the blocks it arrives in.
 */
-class TarvokLevelEnvelope
+class TarvokLevelEnvelope : public TarvokChunkMeter
 {
 public:
     TarvokLevelEnvelope (int numChannels, double sampleRate);
 
-    void add (const juce::AudioBuffer<float>& block);
+    void add (const juce::AudioBuffer<float>& block, int numFrames) override;
 
     /** RMS in dBFS of the slices from `startSeconds` up to `endSeconds` (at least one slice);
         -inf for silence or beyond the end. */

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <ebur128.h>
-#include <vrx_framework/vrx_framework.h>
+#include "TarvokGatedLoudness.h"
+#include "TarvokTruePeakMeter.h"
 
 /**
     Loudness and true peak of one signal as BS.1770 and R 128 define them, measured by
-    libebur128. Momentary and short-term loudness are read every 100 ms of audio, as
-    the standard's meters do, whatever the size of the blocks fed in; so the maxima
-    do not depend on the render's block size.
+    libebur128: the gated loudness of all channels and the true peak of each channel,
+    which can be fed here or, as parts, on threads of their own.
 */
 class TarvokLoudnessMeter
 {
@@ -20,24 +19,18 @@ public:
 
     /** Throws a file failure if the library cannot measure at this rate and width. */
     TarvokLoudnessMeter (int numChannels, double sampleRate);
-    ~TarvokLoudnessMeter();
 
-    void add (const juce::AudioBuffer<float>& block, int numSamples);
+    /** Feeds every part on this thread. */
+    void add (const juce::AudioBuffer<float>& block, int numFrames);
 
     Reading read() const;
 
-    static constexpr double readingIntervalSeconds = 0.1;
+    /** The independent parts; each must be fed every block, in order. */
+    std::vector<TarvokChunkMeter*> getParts();
 
 private:
-    void addFrames (const juce::AudioBuffer<float>& block, int start, int numFrames);
-    void readMomentaryAndShortTerm();
-
-    const int numChannels;
-    const int framesPerReading;
-    ebur128_state* state = nullptr;
-    std::vector<float> interleaved;
-    int framesSinceReading = 0;
-    double maxMomentary = -HUGE_VAL, maxShortTerm = -HUGE_VAL;
+    TarvokGatedLoudness loudness;
+    std::vector<std::unique_ptr<TarvokTruePeakMeter>> truePeaks;
 
     JUCE_DECLARE_NON_COPYABLE (TarvokLoudnessMeter)
 };

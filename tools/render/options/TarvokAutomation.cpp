@@ -4,19 +4,6 @@
 
 namespace
 {
-    juce::RangedAudioParameter* findByIdOrName (juce::AudioProcessor& processor, const juce::String& word)
-    {
-        if (auto* parameter = TarvokParameterSettings::find (processor, word))
-            return parameter;
-
-        for (auto* parameter : processor.getParameters())
-            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-                if (ranged->getName (256).equalsIgnoreCase (word))
-                    return ranged;
-
-        return nullptr;
-    }
-
     juce::int64 sampleOf (double seconds, double sampleRate)
     {
         return (juce::int64) std::llround (seconds * sampleRate);
@@ -45,6 +32,8 @@ TarvokAutomation TarvokAutomation::parse (const juce::String& text, const juce::
     for (int index = 0; index < lines.size(); ++index)
         automation.addPoint (lines[index].upToFirstOccurrenceOf ("#", false, false), index + 1);
 
+    if (automation.points.empty())
+        throw TarvokRenderFailure::usage (name + ": no automation points; expected lines of TIME PARAMETER VALUE, e.g. 1.5 Clip 80");
     return automation;
 }
 
@@ -72,13 +61,14 @@ juce::String TarvokAutomation::where (int line) const
     return sourceName + ":" + juce::String (line) + ": ";
 }
 
-void TarvokAutomation::resolve (juce::AudioProcessor& processor)
+juce::StringArray TarvokAutomation::resolve (juce::AudioProcessor& processor)
 {
     lanes.clear();
+    juce::StringArray warnings;
 
     for (auto point : points)
     {
-        auto* parameter = findByIdOrName (processor, point.parameterName);
+        auto* parameter = TarvokParameterSettings::findByIdOrName (processor, point.parameterName);
         if (parameter == nullptr)
             throw TarvokRenderFailure::usage (where (point.line) + "no parameter \"" + point.parameterName
                                               + "\" (see --help for the identifiers)");
@@ -89,6 +79,8 @@ void TarvokAutomation::resolve (juce::AudioProcessor& processor)
                                               + parameter->getName (64) + ", which takes "
                                               + TarvokParameterSettings::describeRange (*parameter));
         point.plain = *plain;
+        if (const auto rounding = TarvokParameterSettings::describeRounding (*parameter, point.valueText, *plain); rounding.isNotEmpty())
+            warnings.add (where (point.line) + rounding);
 
         const auto id = parameter->getParameterID();
         auto lane = std::find_if (lanes.begin(), lanes.end(), [&id] (const Lane& l) { return l.parameterId == id; });
@@ -98,8 +90,27 @@ void TarvokAutomation::resolve (juce::AudioProcessor& processor)
     }
 
     for (auto& lane : lanes)
+    {
         std::stable_sort (lane.points.begin(), lane.points.end(),
                           [] (const Point& a, const Point& b) { return a.seconds < b.seconds; });
+
+        for (size_t index = 1; index < lane.points.size(); ++index)
+            if (lane.points[index].seconds == lane.points[index - 1].seconds)
+                warnings.add (where (lane.points[index].line) + "a second point for " + lane.points[index].parameterName + " at "
+                              + juce::String (lane.points[index].seconds) + " s (line " + juce::String (lane.points[index - 1].line)
+                              + "): the value jumps there to this line's");
+    }
+    return warnings;
+}
+
+juce::StringArray TarvokAutomation::pointsPast (double seconds, const juce::String& inputName) const
+{
+    juce::StringArray warnings;
+    for (const auto& point : points)
+        if (point.seconds > seconds)
+            warnings.add (where (point.line) + "the point at " + juce::String (point.seconds) + " s is past the end of "
+                          + inputName + " (" + juce::String (seconds, 2) + " s) and has no effect");
+    return warnings;
 }
 
 juce::int64 TarvokAutomation::blockEnd (juce::int64 position, juce::int64 end, double sampleRate) const
@@ -131,6 +142,11 @@ void TarvokAutomation::applyAt (juce::AudioProcessor& processor, juce::int64 pos
         if (normalised != parameter->getValue())
             parameter->setValueNotifyingHost (normalised);
     }
+}
+
+bool TarvokAutomation::automates (const juce::String& parameterId) const
+{
+    return std::any_of (lanes.begin(), lanes.end(), [&parameterId] (const Lane& lane) { return lane.parameterId == parameterId; });
 }
 
 std::optional<float> TarvokAutomation::valueAt (const juce::String& parameterId, double seconds) const

@@ -20,13 +20,17 @@ class TarvokAutomation
 {
 public:
     /** Throws a file failure if the file cannot be read, a usage failure for a line
-        that is not "time parameter value". */
+        that is not "time parameter value" and for a file without points. */
     static TarvokAutomation load (const juce::File& file);
     static TarvokAutomation parse (const juce::String& text, const juce::String& sourceName);
 
     /** Matches names to the processor's parameters and checks every value against its
-        parameter's range. Throws a usage failure naming the line otherwise. */
-    void resolve (juce::AudioProcessor& processor);
+        parameter's range. Throws a usage failure naming the line otherwise; returns
+        warnings for values rounded to a step and for repeated times. */
+    juce::StringArray resolve (juce::AudioProcessor& processor);
+
+    /** A warning for each point after `seconds`, the length of the input named. */
+    juce::StringArray pointsPast (double seconds, const juce::String& inputName) const;
 
 
     /** Where the block starting at `position` ends: at `end`, or earlier at a point that
@@ -36,6 +40,8 @@ public:
     /** Sets every automated parameter to its value at `position`, as a host does, where it
         differs from the parameter's current value. Call resolve() first. */
     void applyAt (juce::AudioProcessor& processor, juce::int64 position, double sampleRate) const;
+
+    bool automates (const juce::String& parameterId) const;
 
     /** The plain value of the parameter at `seconds`; nothing before its first point. */
     std::optional<float> valueAt (const juce::String& parameterId, double seconds) const;

@@ -3,11 +3,6 @@
 
 namespace
 {
-    juce::String formatNumber (float value)
-    {
-        return value == std::round (value) ? juce::String ((int) value) : juce::String (value);
-    }
-
     std::optional<float> parseNumber (const juce::String& text)
     {
         const auto trimmed = text.trim().toStdString();
@@ -49,12 +44,10 @@ namespace
         const auto number = parseNumber (text);
         const auto& range = parameter.getNormalisableRange();
 
-        // The parameter would silently snap 1.5 dB to a step; refusing it is kinder.
-        if (! number || *number < range.start || *number > range.end
-            || std::abs (range.snapToLegalValue (*number) - *number) > 1.0e-4f)
+        if (! number || *number < range.start || *number > range.end)
             return std::nullopt;
 
-        return *number;
+        return range.snapToLegalValue (*number);
     }
 }
 
@@ -63,22 +56,43 @@ void TarvokParameterSettings::add (const juce::String& parameterId, const juce::
     settings.push_back ({ parameterId, valueText, source });
 }
 
-void TarvokParameterSettings::applyTo (juce::AudioProcessor& processor) const
+juce::String TarvokParameterSettings::formatNumber (float value)
 {
+    return value == std::round (value) ? juce::String ((int) value) : juce::String (value);
+}
+
+juce::StringArray TarvokParameterSettings::applyTo (juce::AudioProcessor& processor) const
+{
+    juce::StringArray notes;
     for (const auto& setting : settings)
     {
-        auto* parameter = find (processor, setting.parameterId);
+        auto* parameter = findByIdOrName (processor, setting.parameterId);
         if (parameter == nullptr)
             throw TarvokRenderFailure::usage (setting.source + ": no parameter \"" + setting.parameterId
-                                              + "\"; the identifiers are " + listOfIdentifiers (processor));
+                                              + "\"; the identifiers are " + listOfIdentifiers (processor)
+                                              + " (names such as Clip work too)");
 
         const auto plain = parsePlainValue (*parameter, setting.valueText);
         if (! plain)
             throw TarvokRenderFailure::usage (setting.source + ": \"" + setting.valueText + "\" is not a value of "
                                               + parameter->getName (64) + ", which takes " + describeRange (*parameter));
 
+        if (const auto rounding = describeRounding (*parameter, setting.valueText, *plain); rounding.isNotEmpty())
+            notes.add (setting.source + " " + setting.valueText.trim() + ": " + rounding);
+
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (*plain));
     }
+    return notes;
+}
+
+juce::String TarvokParameterSettings::describeRounding (const juce::RangedAudioParameter& parameter, const juce::String& text, float plain)
+{
+    const auto typed = parseNumber (text);
+    if (dynamic_cast<const juce::AudioParameterFloat*> (&parameter) == nullptr || ! typed || *typed == plain)
+        return {};
+
+    return "rounded to " + formatNumber (plain) + " " + parameter.getLabel() + ", " + parameter.getName (64)
+           + "'s step is " + formatNumber (parameter.getNormalisableRange().interval);
 }
 
 juce::RangedAudioParameter* TarvokParameterSettings::find (juce::AudioProcessor& processor, const juce::String& parameterId)
@@ -91,14 +105,31 @@ juce::RangedAudioParameter* TarvokParameterSettings::find (juce::AudioProcessor&
     return nullptr;
 }
 
+juce::RangedAudioParameter* TarvokParameterSettings::findByIdOrName (juce::AudioProcessor& processor, const juce::String& word)
+{
+    if (auto* parameter = find (processor, word))
+        return parameter;
+
+    for (auto* parameter : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            if (ranged->getName (256).equalsIgnoreCase (word))
+                return ranged;
+
+    return nullptr;
+}
+
 juce::String TarvokParameterSettings::describeRange (const juce::RangedAudioParameter& parameter)
 {
     if (dynamic_cast<const juce::AudioParameterBool*> (&parameter) != nullptr)
         return "on or off (1 or 0)";
 
     if (auto* choice = dynamic_cast<const juce::AudioParameterChoice*> (&parameter))
-        return choice->choices.joinIntoString (" or ").toLowerCase()
-               + " (0 to " + juce::String (choice->choices.size() - 1) + ")";
+    {
+        juce::StringArray indices;
+        for (int index = 0; index < choice->choices.size(); ++index)
+            indices.add (juce::String (index));
+        return choice->choices.joinIntoString (" or ").toLowerCase() + " (or " + indices.joinIntoString (" or ") + ")";
+    }
 
     const auto& range = parameter.getNormalisableRange();
     auto text = formatNumber (range.start) + " to " + formatNumber (range.end);

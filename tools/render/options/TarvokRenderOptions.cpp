@@ -37,7 +37,8 @@ namespace
     };
 
     const juce::StringArray valueOptionNames { "-o", "--output", "--bits", "--block", "--state",
-                                               "--save-state", "--demo-dry", "--set", "--automate", "--jobs", "--plot" };
+                                               "--save-state", "--demo-dry", "--set", "--automate", "--jobs", "--plot",
+                                               "--plot-range" };
 
     bool needsValue (const juce::String& name)
     {
@@ -118,6 +119,7 @@ bool TarvokRenderOptions::takeFlag (const juce::String& name)
     else if (name == "--demo")                  demo = true;
     else if (name == "--json")                  json = true;
     else if (name == "--match-dry")             matchDry = true;
+    else if (name == "--no-meter")              noMeter = true;
     else if (name == "-h" || name == "--help")  showHelp = true;
     else if (name == "--version")               showVersion = true;
     else                                        return false;
@@ -145,12 +147,8 @@ bool TarvokRenderOptions::takeValue (const juce::String& name, const juce::Strin
     else if (name == "--set")                takeParameterAssignment (value);
     else if (name == "--block")              blockSize = parseInteger (name, value, 1, maxBlockSize);
     else if (name == "--jobs")               jobs = parseInteger (name, value, 1, maxJobs);
-    else if (name == "--bits")
-    {
-        bitDepth = parseInteger (name, value, 16, 32);
-        if (bitDepth != 16 && bitDepth != 24 && bitDepth != 32)
-            throw TarvokRenderFailure::usage ("--bits " + value + ": use 16, 24 or 32 (float)");
-    }
+    else if (name == "--bits")                bitDepth = parseBitDepth (value);
+    else if (name == "--plot-range")          plotGainRange = parseInteger (name, value, 1, maxPlotGainRange);
     else
         return false;
 
@@ -160,10 +158,20 @@ bool TarvokRenderOptions::takeValue (const juce::String& name, const juce::Strin
 void TarvokRenderOptions::takeParameterAssignment (const juce::String& assignment)
 {
     if (! assignment.containsChar ('='))
-        throw TarvokRenderFailure::usage ("--set " + assignment + ": expected ID=VALUE, e.g. --set paramClip=40");
+        throw TarvokRenderFailure::usage ("--set " + assignment + ": expected PARAMETER=VALUE, e.g. --set Clip=40 or --set paramClip=40");
 
     const auto parameterId = assignment.upToFirstOccurrenceOf ("=", false, false).trim();
     parameters.add (parameterId, assignment.fromFirstOccurrenceOf ("=", false, false), "--set " + parameterId);
+}
+
+int TarvokRenderOptions::parseBitDepth (const juce::String& value)
+{
+    const auto trimmed = value.trim();
+    for (const auto depth : { 16, 24, 32 })
+        if (trimmed == juce::String (depth))
+            return depth;
+
+    throw TarvokRenderFailure::usage ("--bits " + value + ": use 16, 24 or 32 (float)");
 }
 
 int TarvokRenderOptions::parseInteger (const juce::String& name, const juce::String& value, int minimum, int maximum)
@@ -206,17 +214,21 @@ juce::String TarvokRenderOptions::usage (juce::AudioProcessor& processor)
          << helpLine ("--stereo", "render a mono input to stereo")
          << helpLine ("--block N", "block size in samples, 1 to " + juce::String (maxBlockSize)
                                    + " (default " + juce::String (defaultBlockSize) + ")")
-         << helpLine ("--jobs N", "render N files at once, 1 to " + juce::String (maxJobs) + " (default: one per")
-         << helpLine ("", "core, here " + juce::String (juce::SystemStats::getNumCpus()) + "); the outputs are the same for any N")
-         << "\nParameters (plain units, applied after --state):\n";
+         << helpLine ("--jobs N", "threads to use, 1 to " + juce::String (maxJobs) + " (default: one per core, here "
+                                  + juce::String (juce::SystemStats::getNumCpus()) + "):")
+         << helpLine ("", "up to N files render at once, and the threads left over")
+         << helpLine ("", "run each file's meters beside it; the outputs and figures")
+         << helpLine ("", "are the same for any N")
+         << "\nParameters (plain units, rounded to the parameter's step as the window does;\n"
+         << "applied after --state):\n";
 
     for (const auto& option : parameterOptions)
         text << helpLine (juce::String (option.name) + " " + option.placeholder, rangeOf (option.parameterId));
 
     text << helpLine ("--punch-on, --punch-off", "switch the punch stage (" + defaultOf (TarvokParameters::punchBypass) + ")")
          << helpLine ("--clip-on, --clip-off", "switch the clip stage (" + defaultOf (TarvokParameters::clipBypass) + ")")
-         << helpLine ("--set ID=VALUE", "any parameter by identifier; switches 0/1/on/off,")
-         << helpLine ("", "mode 0/1/soft/hard. Identifiers:");
+         << helpLine ("--set PARAMETER=VALUE", "any parameter by identifier or name (Clip, \"Clip - Mode\");")
+         << helpLine ("", "switches 0/1/on/off, mode 0/1/soft/hard. Identifiers:");
 
     juce::StringArray ids;
     for (const auto* parameterId : TarvokParameters::allIds)
@@ -244,13 +256,19 @@ juce::String TarvokRenderOptions::usage (juce::AudioProcessor& processor)
          << helpLine ("", "realtime_factor, input and output {sample_peak_dbfs,")
          << helpLine ("", "true_peak_dbtp, clip_lights, integrated_lufs,")
          << helpLine ("", "loudness_range_lu, max_momentary_lufs, max_short_term_lufs},")
-         << helpLine ("", "rms_change_db, loudness_gain_lu, dry_file, dry_gain_db,")
-         << helpLine ("", "dry_peak_dbfs; null where there is no value")
+         << helpLine ("", "rms_change_db, loudness_gain_lu, clipped_samples, dry_file,")
+         << helpLine ("", "dry_gain_db, dry_peak_dbfs, dry_clipped_samples, parameters")
+         << helpLine ("", "{identifier: value}, automated [identifiers], warnings;")
+         << helpLine ("", "null where there is no value")
          << helpLine ("--plot FILE.png", "a " + juce::String (TarvokRenderPlot::width) + " x " + juce::String (TarvokRenderPlot::height)
                                          + " picture of the render: input and output")
          << helpLine ("", "RMS level over time, when the clip lights would have lit,")
          << helpLine ("", "and the gain over time. With several inputs, one picture")
          << helpLine ("", "per file beside its output: OUTPUTNAME-FILE.png")
+         << helpLine ("--plot-range DB", "the gain axis spans -DB to +DB on every picture, 1 to "
+                                         + juce::String (maxPlotGainRange) + " (default " + juce::String (defaultPlotGainRange) + ")")
+         << helpLine ("--no-meter", "skip loudness and true peak (the costly figures): peaks,")
+         << helpLine ("", "RMS, clip lights and clipped samples are still counted")
          << helpLine ("--match-dry", "write the dry signal at the processed file's integrated")
          << helpLine ("", "loudness, for an A/B by character rather than level: the")
          << helpLine ("", "--demo-dry file, or NAME-dry.EXT beside each output")
@@ -260,6 +278,9 @@ juce::String TarvokRenderOptions::usage (juce::AudioProcessor& processor)
          << helpLine ("--version", "show the version")
          << "\nThe summary (text or JSON) goes to stdout; the progress bar to stderr, on a\n"
          << "terminal only. Loudness per ITU-R BS.1770 / EBU R 128, measured by libebur128.\n"
+         << "Levels and gains above 0 carry a +; the loudness range, a width, does not.\n"
+         << "Warnings (a file shorter than its header claims, rounded values, clipped\n"
+         << "integer outputs when no summary says so) go to stderr.\n"
          << "Exit status: 0 done, 1 file or processing error (also an existing output\n"
          << "without --force), 2 usage error, 130 interrupted.\n";
     return text;

@@ -15,6 +15,7 @@ public:
     static constexpr int defaultBlockSize = 512;
     static constexpr int maxBlockSize = 65536;
     static constexpr int maxJobs = 256;
+    static constexpr int defaultPlotGainRange = 12, maxPlotGainRange = 48;
 
     juce::StringArray inputs;
     juce::String output, stateFile, saveStateFile, demoDryFile, automationFile, plotFile;
@@ -22,12 +23,14 @@ public:
     int bitDepth = 0; // 0: chosen from the input
     int blockSize = defaultBlockSize;
     int jobs = 0; // 0: one per core
-    bool demo = false, force = false, stereo = false, quiet = false, json = false, matchDry = false;
+    int plotGainRange = defaultPlotGainRange; // dB above and below 0 on the picture's gain axis
+    bool demo = false, force = false, stereo = false, quiet = false, json = false, matchDry = false, noMeter = false;
     bool showHelp = false, showVersion = false;
 
 private:
     bool takeFlag (const juce::String& name);
     bool takeValue (const juce::String& name, const juce::String& value);
     void takeParameterAssignment (const juce::String& assignment);
+    static int parseBitDepth (const juce::String& value);
     static int parseInteger (const juce::String& name, const juce::String& value, int minimum, int maximum);
 };

@@ -12,6 +12,11 @@ namespace
         return value ? TarvokRenderJson::number (*value) : juce::var();
     }
 
+    juce::var countOrNull (const std::optional<juce::int64>& count)
+    {
+        return count ? juce::var (*count) : juce::var();
+    }
+
     juce::var decibels (float gain)
     {
         return TarvokRenderJson::number (gain > 0.0f ? 20.0 * std::log10 ((double) gain) : -HUGE_VAL);
@@ -37,11 +42,33 @@ juce::String TarvokRenderJson::format (const TarvokRenderResult& result)
     object->setProperty ("output", signal (stats.getOutputPeak(), stats.getOutputClipCount(), stats.getOutputLoudness()));
     object->setProperty ("rms_change_db", numberOrNull (stats.getRmsChangeDecibels()));
     object->setProperty ("loudness_gain_lu", numberOrNull (stats.getLoudnessGain()));
+    object->setProperty ("clipped_samples", countOrNull (result.clippedSamples));
     object->setProperty ("dry_file", pathOrNull (result.dry));
     object->setProperty ("dry_gain_db", numberOrNull (result.dryGainDecibels));
     object->setProperty ("dry_peak_dbfs", result.dry != juce::File() ? decibels (result.dryPeak) : juce::var());
+    object->setProperty ("dry_clipped_samples", countOrNull (result.dryClippedSamples));
+    addSettings (*object, result.settings);
+
+    juce::Array<juce::var> warnings;
+    for (const auto& warning : result.warnings)
+        warnings.add (warning);
+    object->setProperty ("warnings", warnings);
 
     return juce::JSON::toString (juce::var (object), true);
+}
+
+void TarvokRenderJson::addSettings (juce::DynamicObject& object, const std::vector<TarvokRenderResult::Setting>& settings)
+{
+    auto* values = new juce::DynamicObject();
+    juce::Array<juce::var> automated;
+    for (const auto& setting : settings)
+    {
+        values->setProperty (setting.parameterId, setting.value);
+        if (setting.automated)
+            automated.add (setting.parameterId);
+    }
+    object.setProperty ("parameters", juce::var (values));
+    object.setProperty ("automated", automated);
 }
 
 juce::var TarvokRenderJson::signal (float samplePeak, int clipLights, const TarvokLoudnessMeter::Reading& loudness)

@@ -16,5 +16,6 @@ public:
     static juce::var number (double value);
 
 private:
+    static void addSettings (juce::DynamicObject& object, const std::vector<TarvokRenderResult::Setting>& settings);
     static juce::var signal (float samplePeak, int clipLights, const TarvokLoudnessMeter::Reading& loudness);
 };

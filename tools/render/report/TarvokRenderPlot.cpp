@@ -13,6 +13,11 @@ namespace
     const juce::Colour background { 0xff16181c }, panel { 0xff1f2228 }, grid { 0xff343841 }, text { 0xffc9ced6 };
     constexpr int margin = 64, titleHeight = 44, legendHeight = 26, axisLabelHeight = 34, gap = 14, bandHeight = 7;
 
+    juce::String durationText (double seconds)
+    {
+        return seconds < 1.0 ? juce::String (juce::roundToInt (seconds * 1000.0)) + " ms" : juce::String (seconds, 2) + " s";
+    }
+
     /** A grid label: as many decimals as the grid's step needs ("6", "0.25"). */
     juce::String numberText (double value, double step)
     {
@@ -23,7 +28,7 @@ namespace
     }
 }
 
-juce::Image TarvokRenderPlot::draw (const TarvokRenderResult& result)
+juce::Image TarvokRenderPlot::draw (const TarvokRenderResult& result, double gainRangeDb)
 {
     juce::Image image (juce::Image::RGB, width, height, true);
     juce::Graphics g (image);
@@ -43,8 +48,7 @@ juce::Image TarvokRenderPlot::draw (const TarvokRenderResult& result)
     area.removeFromTop (gap);
     const Axis levels { levelArea, seconds, levelTopDb, levelBottomDb };
     const Axis lights { lightArea, seconds, 1.0, 0.0 };
-    const auto range = gainRange (stats, seconds);
-    const Axis gain { area.toFloat(), seconds, range, -range };
+    const Axis gain { area.toFloat(), seconds, gainRangeDb, -gainRangeDb };
 
     for (const auto* axis : { &lights, &levels, &gain })
     {
@@ -53,7 +57,7 @@ juce::Image TarvokRenderPlot::draw (const TarvokRenderResult& result)
     }
 
     drawGrid (g, levels, 6.0, false);
-    drawGrid (g, gain, range / 2.0, true);
+    drawGrid (g, gain, gainRangeDb / 2.0, true);
     drawClipLights (g, lights, stats, result.sampleRate);
     drawLevels (g, levels, stats);
     drawGain (g, gain, stats);
@@ -62,19 +66,19 @@ juce::Image TarvokRenderPlot::draw (const TarvokRenderResult& result)
     g.setFont (juce::Font (12.0f));
     g.drawText ("clip", juce::Rectangle<float> (0.0f, lights.area.getY() - 2.0f, (float) margin - 6.0f, lights.area.getHeight() + 4.0f),
                 juce::Justification::centredRight);
-    drawVerticalTitle (g, "RMS level (dBFS)", levels.area);
+    drawVerticalTitle (g, "RMS level, dBFS, per " + durationText (rmsWindowSeconds (seconds)), levels.area);
     drawVerticalTitle (g, "gain (dB)", gain.area);
     g.setFont (juce::Font (14.0f));
     g.drawText ("time (s)", gain.area.withY (gain.area.getBottom() + 16.0f).withHeight (18.0f), juce::Justification::centred);
     return image;
 }
 
-void TarvokRenderPlot::write (const TarvokRenderResult& result, const juce::File& target)
+void TarvokRenderPlot::write (const TarvokRenderResult& result, const juce::File& target, double gainRangeDb)
 {
     TarvokSafeOutputFile safeOutput (target);
     {
         auto stream = safeOutput.createStream();
-        const auto written = juce::PNGImageFormat().writeImageToStream (draw (result), *stream);
+        const auto written = juce::PNGImageFormat().writeImageToStream (draw (result, gainRangeDb), *stream);
         stream->flush();
         if (! written || stream->getStatus().failed())
             throw TarvokRenderFailure::file (target.getFullPathName() + ": writing the picture failed (disk full?)");
@@ -92,10 +96,13 @@ void TarvokRenderPlot::drawTitle (juce::Graphics& g, const TarvokRenderResult& r
     g.drawText (result.label, area.removeFromTop (26), juce::Justification::bottomLeft);
     g.setFont (juce::Font (14.0f));
     using Summary = TarvokRenderSummary;
-    g.drawText ("loudness " + Summary::levelText (in.integratedLufs, "LUFS") + " in, " + Summary::levelText (out.integratedLufs, "LUFS")
-                    + " out" + (gain ? ", gain " + Summary::signedLevelText (*gain, "LU") : juce::String())
-                    + "    true peak " + Summary::truePeakText (in.truePeakDbtp) + " in, " + Summary::truePeakText (out.truePeakDbtp) + " out",
-                area, juce::Justification::centredLeft);
+    const auto figures = ! result.stats->measuresLoudness()
+                             ? juce::String ("loudness and true peak not measured (--no-meter)")
+                             : "loudness " + Summary::levelText (in.integratedLufs, "LUFS") + " in, " + Summary::levelText (out.integratedLufs, "LUFS")
+                                   + " out" + (gain ? ", gain " + Summary::levelText (*gain, "LU") : juce::String())
+                                   + "    true peak " + Summary::levelText (in.truePeakDbtp, "dBTP") + " in, "
+                                   + Summary::levelText (out.truePeakDbtp, "dBTP") + " out";
+    g.drawText (figures, area, juce::Justification::centredLeft);
 }
 
 void TarvokRenderPlot::drawLegend (juce::Graphics& g, juce::Rectangle<int> area)
@@ -230,19 +237,11 @@ void TarvokRenderPlot::drawGain (juce::Graphics& g, const Axis& axis, const Tarv
     g.strokePath (line, juce::PathStrokeType (2.0f));
 }
 
-double TarvokRenderPlot::gainRange (const TarvokRenderStats& stats, double seconds)
+double TarvokRenderPlot::rmsWindowSeconds (double audioSeconds)
 {
-    // Symmetric about 0 dB, in steps of 6 dB, wide enough for the largest gain over 50 ms.
-    auto largest = 0.0;
-    for (auto time = 0.0; time < seconds; time += 0.05)
-    {
-        const auto in = stats.getInputEnvelope().rmsDecibels (time, time + 0.05);
-        const auto out = stats.getOutputEnvelope().rmsDecibels (time, time + 0.05);
-        if (std::isfinite (in) && std::isfinite (out))
-            largest = juce::jmax (largest, std::abs (out - in));
-    }
-
-    return juce::jlimit (6.0, 48.0, 6.0 * std::ceil (largest / 6.0));
+    // One column of the level panel each, never less than the envelope's slice.
+    const auto columns = width - 2 * margin + margin / 2;
+    return juce::jmax (TarvokLevelEnvelope::sliceSeconds, audioSeconds / columns);
 }
 
 double TarvokRenderPlot::timeStep (double seconds)

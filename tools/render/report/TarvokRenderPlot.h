@@ -12,10 +12,14 @@ class TarvokRenderPlot
 public:
     static constexpr int width = 1200, height = 600;
 
-    static juce::Image draw (const TarvokRenderResult& result);
+    /** The gain axis spans -gainRangeDb to +gainRangeDb, the same on every picture. */
+    static juce::Image draw (const TarvokRenderResult& result, double gainRangeDb);
 
     /** Draws and writes a PNG, atomically. Throws a file failure if it cannot be written. */
-    static void write (const TarvokRenderResult& result, const juce::File& target);
+    static void write (const TarvokRenderResult& result, const juce::File& target, double gainRangeDb);
+
+    /** The stretch of time each column's RMS level is taken over. */
+    static double rmsWindowSeconds (double audioSeconds);
 
     // The colours a reader (or a test) tells the curves by.
     static const juce::Colour inputColour, outputColour, gainColour, clipColour;
@@ -39,6 +43,5 @@ private:
     static void drawClipLights (juce::Graphics& g, const Axis& axis, const TarvokRenderStats& stats, double sampleRate);
     static void drawGain (juce::Graphics& g, const Axis& axis, const TarvokRenderStats& stats);
     static void drawLegend (juce::Graphics& g, juce::Rectangle<int> area);
-    static double gainRange (const TarvokRenderStats& stats, double seconds);
     static double timeStep (double seconds);
 };

@@ -15,7 +15,7 @@ int TarvokRenderApp::run (const juce::StringArray& arguments, std::ostream& out,
 {
     try
     {
-        execute (TarvokRenderOptions::parse (arguments), out);
+        execute (TarvokRenderOptions::parse (arguments), out, err);
         return 0;
     }
     catch (const TarvokRenderFailure& failure)
@@ -26,12 +26,12 @@ int TarvokRenderApp::run (const juce::StringArray& arguments, std::ostream& out,
 }
 
 TarvokRenderApp::TarvokRenderApp (const TarvokRenderOptions& optionsInForce, const TarvokRenderPlan& planToRun,
-                                  std::ostream& outputStream)
-    : options (optionsInForce), plan (planToRun), out (outputStream)
+                                  std::ostream& outputStream, std::ostream& errorStream)
+    : options (optionsInForce), plan (planToRun), out (outputStream), err (errorStream)
 {
 }
 
-void TarvokRenderApp::execute (const TarvokRenderOptions& options, std::ostream& out)
+void TarvokRenderApp::execute (const TarvokRenderOptions& options, std::ostream& out, std::ostream& err)
 {
     if (options.showHelp)
     {
@@ -47,7 +47,13 @@ void TarvokRenderApp::execute (const TarvokRenderOptions& options, std::ostream&
     }
 
     const TarvokRenderPlan plan (options);
-    TarvokRenderApp app (options, plan, out);
+    for (const auto& warning : plan.getWarnings())
+        warn (err, warning);
+    for (const auto& job : plan.getJobs())
+        for (const auto& warning : job.warnings)
+            warn (err, warning);
+
+    TarvokRenderApp app (options, plan, out, err);
     app.renderAll();
 
     if (plan.getStateOutput() != juce::File())
@@ -67,7 +73,7 @@ void TarvokRenderApp::renderAll()
     }
 
     TarvokRenderProgress progress (labels, lengths, ! options.quiet && TarvokRenderProgress::stderrIsTerminal());
-    TarvokParallelJobs parallel (jobs.size(), options.jobs > 0 ? options.jobs : juce::SystemStats::getNumCpus());
+    TarvokParallelJobs parallel (jobs.size(), threadBudget());
     std::vector<std::unique_ptr<TarvokRenderResult>> results (jobs.size());
     size_t numReported = 0;
 
@@ -113,10 +119,13 @@ std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderJob (const Job& job, 
     result->sampleRate = source->sampleRate;
     result->audioSeconds = job.seconds;
 
+    result->warnings = job.warnings;
+
     QuelmoraTarvokVeskAudioProcessor processor;
     TarvokRenderer::configure (processor, (int) source->numChannels, options.stereo, source->sampleRate, options.blockSize);
     plan.applySettings (processor);
     result->numChannels = processor.getTotalNumOutputChannels();
+    result->settings = settingsOf (processor, plan.getAutomation());
 
     std::unique_ptr<TarvokSafeOutputFile> safeOutput;
     std::unique_ptr<juce::AudioFormatWriter> writer;
@@ -132,10 +141,12 @@ std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderJob (const Job& job, 
                                                  result->numChannels, result->bitDepth, job.output);
     }
 
+    // The meters need the summary's figures only; the level over time only for a picture.
+    const TarvokRenderStats::Measures measures { ! options.noMeter, job.plot != juce::File(), meterThreadsPerJob(),
+                                                 options.blockSize };
     const auto startMs = juce::Time::getMillisecondCounterHiRes();
-    result->stats = std::make_unique<TarvokRenderStats> (
-        TarvokRenderer (processor, options.blockSize, plan.getAutomation())
-            .render (*source, writer.get(), [&] (juce::int64 samplesDone) { return onProgress ((double) samplesDone / source->sampleRate); }));
+    result->stats = TarvokRenderer (processor, options.blockSize, plan.getAutomation(), measures)
+                        .render (*source, writer.get(), [&] (juce::int64 samplesDone) { return onProgress ((double) samplesDone / source->sampleRate); });
     result->elapsedSeconds = (juce::Time::getMillisecondCounterHiRes() - startMs) / 1000.0;
 
     writer.reset(); // completes the file's header before it is moved into place
@@ -143,6 +154,8 @@ std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderJob (const Job& job, 
     {
         safeOutput->commit();
         result->output = job.output;
+        if (result->bitDepth != TarvokAudioFiles::floatBitDepth)
+            result->clippedSamples = result->stats->getOutputSamplesBeyondFullScale();
     }
 
     if (job.dry != juce::File())
@@ -150,9 +163,7 @@ std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderJob (const Job& job, 
         // Matched to the processed file's integrated loudness; as it is without --match-dry.
         result->dryMatched = options.matchDry;
         result->dryGainDecibels = options.matchDry ? result->stats->getLoudnessGain() : std::optional<double>();
-        result->dryPeak = writeDry (job, formats, (float) juce::Decibels::decibelsToGain (result->dryGainDecibels.value_or (0.0)),
-                                    result->dryBitDepth);
-        result->dry = job.dry;
+        writeDry (job, formats, (float) juce::Decibels::decibelsToGain (result->dryGainDecibels.value_or (0.0)), *result);
     }
 
     return result;
@@ -162,21 +173,80 @@ void TarvokRenderApp::report (const TarvokRenderResult& result, const Job& job)
 {
     // Drawn here, on the main thread: JUCE's fonts and images are not for several threads at once.
     if (job.plot != juce::File())
-        TarvokRenderPlot::write (result, job.plot);
+        TarvokRenderPlot::write (result, job.plot, options.plotGainRange);
 
+    const auto showsSummary = ! options.json && ! options.quiet;
     if (options.json)
         out << TarvokRenderJson::format (result) << std::endl;
-    else if (! options.quiet)
+    else if (showsSummary)
         out << TarvokRenderSummary::format (result) << std::flush;
+
+    // Clipped files are worth a word even when no summary says so.
+    if (! showsSummary)
+        for (const auto& line : TarvokRenderSummary::clippingWarnings (result))
+            warn (err, line);
 }
 
-float TarvokRenderApp::writeDry (const Job& job, TarvokAudioFiles& formats, float gain, int& bitDepth) const
+std::vector<TarvokRenderResult::Setting> TarvokRenderApp::settingsOf (juce::AudioProcessor& processor, const TarvokAutomation& automation)
+{
+    std::vector<TarvokRenderResult::Setting> settings;
+    for (auto* parameter : processor.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        if (ranged == nullptr)
+            continue;
+
+        TarvokRenderResult::Setting setting { ranged->getParameterID(), {}, {}, automation.automates (ranged->getParameterID()) };
+        const auto name = ranged->getName (64);
+        if (dynamic_cast<juce::AudioParameterBool*> (ranged) != nullptr)
+        {
+            // The stage switches: on (1) means the stage runs.
+            const auto on = ranged->getValue() >= 0.5f;
+            setting.text = name.upToFirstOccurrenceOf (" - ", false, false) + " stage " + (on ? "on" : "off");
+            setting.value = on;
+        }
+        else if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (ranged))
+        {
+            setting.text = name + " " + choice->getCurrentChoiceName().toLowerCase();
+            setting.value = choice->getCurrentChoiceName().toLowerCase();
+        }
+        else
+        {
+            const auto plain = ranged->convertFrom0to1 (ranged->getValue());
+            setting.text = name + " " + TarvokParameterSettings::formatNumber (plain) + " " + ranged->getLabel();
+            setting.value = plain;
+        }
+        settings.push_back (setting);
+    }
+    return settings;
+}
+
+void TarvokRenderApp::warn (std::ostream& stream, const juce::String& warning)
+{
+    stream << "tarvok-render: warning: " << warning << std::endl;
+}
+
+int TarvokRenderApp::threadBudget() const
+{
+    return options.jobs > 0 ? options.jobs : juce::SystemStats::getNumCpus();
+}
+
+int TarvokRenderApp::meterThreadsPerJob() const
+{
+    // The budget is shared by the files rendered at once; each file's share beyond its
+    // render thread goes to its meters.
+    const auto filesAtOnce = juce::jlimit (1, threadBudget(), (int) plan.getJobs().size());
+    return threadBudget() / filesAtOnce - 1;
+}
+
+void TarvokRenderApp::writeDry (const Job& job, TarvokAudioFiles& formats, float gain, TarvokRenderResult& result) const
 {
     const auto source = plan.openSource (job, formats);
     auto& format = formats.formatFor (job.dry);
-    bitDepth = plan.bitDepthFor (*source, format, job.dry);
+    const auto bitDepth = plan.bitDepthFor (*source, format, job.dry);
     TarvokSafeOutputFile safeOutput (job.dry);
     auto peak = 0.0f;
+    juce::int64 beyondFullScale = 0;
 
     {
         const auto numChannels = (int) source->numChannels;
@@ -192,6 +262,7 @@ float TarvokRenderApp::writeDry (const Job& job, TarvokAudioFiles& formats, floa
             source->read (&block, 0, numSamples, done, true, true);
             block.applyGain (0, numSamples, gain);
             peak = juce::jmax (peak, block.getMagnitude (0, numSamples));
+            beyondFullScale += TarvokRenderStats::countBeyondFullScale (block, numSamples);
 
             if (! writer->writeFromAudioSampleBuffer (block, 0, numSamples))
                 throw TarvokRenderFailure::file (job.dry.getFullPathName() + ": writing failed (disk full?)");
@@ -199,7 +270,11 @@ float TarvokRenderApp::writeDry (const Job& job, TarvokAudioFiles& formats, floa
     }
 
     safeOutput.commit();
-    return peak;
+    result.dry = job.dry;
+    result.dryPeak = peak;
+    result.dryBitDepth = bitDepth;
+    if (bitDepth != TarvokAudioFiles::floatBitDepth)
+        result.dryClippedSamples = beyondFullScale;
 }
 
 void TarvokRenderApp::writeStateFile() const

@@ -17,17 +17,22 @@ public:
 private:
     using Job = TarvokRenderPlan::Job;
 
-    TarvokRenderApp (const TarvokRenderOptions& options, const TarvokRenderPlan& plan, std::ostream& out);
+    TarvokRenderApp (const TarvokRenderOptions& options, const TarvokRenderPlan& plan, std::ostream& out, std::ostream& err);
 
-    static void execute (const TarvokRenderOptions& options, std::ostream& out);
+    static void execute (const TarvokRenderOptions& options, std::ostream& out, std::ostream& err);
+    static void warn (std::ostream& stream, const juce::String& warning);
     void renderAll();
     std::unique_ptr<TarvokRenderResult> renderJob (const Job& job, const juce::String& label,
                                                    const std::function<bool (double secondsDone)>& onProgress) const;
     void report (const TarvokRenderResult& result, const Job& job);
-    float writeDry (const Job& job, TarvokAudioFiles& formats, float gain, int& bitDepth) const;
+    void writeDry (const Job& job, TarvokAudioFiles& formats, float gain, TarvokRenderResult& result) const;
+    static std::vector<TarvokRenderResult::Setting> settingsOf (juce::AudioProcessor& processor, const TarvokAutomation& automation);
+    int threadBudget() const;
+    int meterThreadsPerJob() const;
     void writeStateFile() const;
 
     const TarvokRenderOptions& options;
     const TarvokRenderPlan& plan;
     std::ostream& out;
+    std::ostream& err;
 };

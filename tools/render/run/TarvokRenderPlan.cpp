@@ -41,7 +41,7 @@ std::vector<TarvokRenderPlan::Job> TarvokRenderPlan::planJobs() const
         throw TarvokRenderFailure::usage ("--demo-dry needs --demo");
 
     if (options.demo)
-        return { { {}, options.output.isEmpty() ? juce::File() : outputFor ({}, demoName), {}, {}, 0.0 } };
+        return { { {}, options.output.isEmpty() ? juce::File() : outputFor ({}, demoName), {}, {}, 0.0, {} } };
 
     if (options.inputs.isEmpty())
     {
@@ -50,6 +50,9 @@ std::vector<TarvokRenderPlan::Job> TarvokRenderPlan::planJobs() const
         throw TarvokRenderFailure::usage ("no input files; name one or more, or try --demo (see --help)");
     }
 
+    // "-o renders/" names a folder, even one that is not there.
+    if (options.output.endsWithChar (juce::File::getSeparatorChar()) && ! resolve (options.output).isDirectory())
+        throw TarvokRenderFailure::file ("-o " + options.output + ": no such folder");
     if (options.inputs.size() > 1 && options.output.isNotEmpty() && ! resolve (options.output).isDirectory())
         throw TarvokRenderFailure::usage ("-o " + options.output + ": with several inputs, -o must name an existing folder");
 
@@ -57,7 +60,7 @@ std::vector<TarvokRenderPlan::Job> TarvokRenderPlan::planJobs() const
     for (const auto& path : options.inputs)
     {
         const auto input = resolve (path);
-        planned.push_back ({ input, outputFor (input, input.getFileName()), {}, {}, 0.0 });
+        planned.push_back ({ input, outputFor (input, input.getFileName()), {}, {}, 0.0, {} });
     }
 
     return planned;
@@ -96,6 +99,8 @@ void TarvokRenderPlan::planDryCopies()
 
     if (! options.matchDry)
         return;
+    if (options.noMeter)
+        throw TarvokRenderFailure::usage ("--match-dry matches loudness, which --no-meter does not measure");
     if (options.demo && options.demoDryFile.isEmpty())
         throw TarvokRenderFailure::usage ("--match-dry with --demo needs --demo-dry FILE, the dry file to match");
     if (jobs.empty())
@@ -145,7 +150,7 @@ void TarvokRenderPlan::prepareState()
     // reported as such even when the state file has a problem too.
     {
         QuelmoraTarvokVeskAudioProcessor processor;
-        options.parameters.applyTo (processor);
+        warnings.addArray (options.parameters.applyTo (processor));
     }
 
     QuelmoraTarvokVeskAudioProcessor processor;
@@ -158,7 +163,7 @@ void TarvokRenderPlan::prepareState()
     if (options.automationFile.isNotEmpty())
     {
         automation = TarvokAutomation::load (resolve (options.automationFile));
-        automation.resolve (processor);
+        warnings.addArray (automation.resolve (processor));
     }
 }
 
@@ -172,8 +177,10 @@ void TarvokRenderPlan::applySettings (juce::AudioProcessor& processor) const
 
 void TarvokRenderPlan::checkJob (Job& job)
 {
-    const auto source = openSource (job, files);
+    const auto source = openSource (job, files, &job.warnings);
     job.seconds = (double) source->lengthInSamples / source->sampleRate;
+    job.warnings.addArray (automation.pointsPast (job.seconds, job.input == juce::File() ? juce::String ("the demo")
+                                                                                         : job.input.getFileName()));
 
     if (job.output != juce::File())
     {
@@ -201,12 +208,16 @@ void TarvokRenderPlan::checkIsFree (const juce::File& output) const
         throw TarvokRenderFailure::file (output.getFullPathName() + ": no such folder");
 }
 
-std::unique_ptr<juce::AudioFormatReader> TarvokRenderPlan::openSource (const Job& job, TarvokAudioFiles& formats) const
+std::unique_ptr<juce::AudioFormatReader> TarvokRenderPlan::openSource (const Job& job, TarvokAudioFiles& formats,
+                                                                        juce::StringArray* shortfalls) const
 {
     if (job.input == juce::File())
         return std::make_unique<TarvokDemoSignal>();
 
-    return formats.openInput (job.input);
+    auto input = formats.openInput (job.input);
+    if (input.isShort() && shortfalls != nullptr)
+        shortfalls->add (TarvokAudioFiles::describeShortfall (job.input, input));
+    return std::move (input.reader);
 }
 
 int TarvokRenderPlan::bitDepthFor (const juce::AudioFormatReader& source, juce::AudioFormat& format,

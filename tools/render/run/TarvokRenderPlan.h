@@ -19,6 +19,7 @@ public:
         juce::File plot;   // none: no picture
         juce::File dry;    // none: no dry copy
         double seconds = 0.0;
+        juce::StringArray warnings; // found while planning: the run goes on, the user is told
     };
 
     /** Throws a usage or file failure for anything that would stop the run. */
@@ -29,11 +30,15 @@ public:
     const juce::MemoryBlock& getStateInForce() const noexcept     { return stateInForce; }
     /** Where --save-state writes; none when it was not asked for. */
     const juce::File& getStateOutput() const noexcept             { return stateOutput; }
+    /** About the settings (rounded values, automation); each job has its own too. */
+    const juce::StringArray& getWarnings() const noexcept         { return warnings; }
 
     /** The loaded state, then the command line's values. */
     void applySettings (juce::AudioProcessor& processor) const;
 
-    std::unique_ptr<juce::AudioFormatReader> openSource (const Job& job, TarvokAudioFiles& formats) const;
+    /** The demo signal or the input file; a warning for an input shorter than its header claims. */
+    std::unique_ptr<juce::AudioFormatReader> openSource (const Job& job, TarvokAudioFiles& formats,
+                                                         juce::StringArray* shortfalls = nullptr) const;
     int bitDepthFor (const juce::AudioFormatReader& source, juce::AudioFormat& format, const juce::File& output) const;
 
     static juce::File resolve (const juce::String& path);
@@ -54,4 +59,5 @@ private:
     juce::MemoryBlock loadedState, stateInForce;
     TarvokAutomation automation;
     juce::File stateOutput;
+    juce::StringArray warnings;
 };

@@ -21,12 +21,12 @@ void TarvokRenderer::configure (juce::AudioProcessor& processor, int numInputCha
 }
 
 TarvokRenderer::TarvokRenderer (juce::VRXAudioProcessorBase& processorToUse, int maximumBlockSize,
-                                const TarvokAutomation& automationToApply)
-    : processor (processorToUse), blockSize (maximumBlockSize), automation (automationToApply)
+                                const TarvokAutomation& automationToApply, const TarvokRenderStats::Measures& measuresToTake)
+    : processor (processorToUse), blockSize (maximumBlockSize), automation (automationToApply), measures (measuresToTake)
 {
 }
 
-TarvokRenderStats TarvokRenderer::render (juce::AudioFormatReader& source, juce::AudioFormatWriter* destination,
+std::unique_ptr<TarvokRenderStats> TarvokRenderer::render (juce::AudioFormatReader& source, juce::AudioFormatWriter* destination,
                                           const ProgressCallback& progress)
 {
     const auto ins = processor.getTotalNumInputChannels();
@@ -37,7 +37,7 @@ TarvokRenderStats TarvokRenderer::render (juce::AudioFormatReader& source, juce:
 
     juce::AudioBuffer<float> buffer (juce::jmax (ins, outs), blockSize);
     juce::MidiBuffer midi;
-    TarvokRenderStats stats (ins, outs, source.sampleRate);
+    auto stats = std::make_unique<TarvokRenderStats> (ins, outs, source.sampleRate, measures);
 
     for (juce::int64 done = 0; done < total;)
     {
@@ -54,11 +54,11 @@ TarvokRenderStats TarvokRenderer::render (juce::AudioFormatReader& source, juce:
         if (! source.read (block.getArrayOfWritePointers(), ins, done, numSamples))
             throw TarvokRenderFailure::file ("reading the input failed");
 
-        stats.addInput (block);
+        stats->addInput (block);
         processor.processBlock (block, midi);
-        stats.addLevels (processor.lastInputLevel.load (std::memory_order_relaxed),
+        stats->addLevels (processor.lastInputLevel.load (std::memory_order_relaxed),
                          processor.lastOutputLevel.load (std::memory_order_relaxed), numSamples);
-        stats.addOutput (block);
+        stats->addOutput (block);
 
         if (destination != nullptr && ! destination->writeFromAudioSampleBuffer (block, 0, numSamples))
             throw TarvokRenderFailure::file ("writing the output failed (disk full?)");
@@ -69,5 +69,6 @@ TarvokRenderStats TarvokRenderer::render (juce::AudioFormatReader& source, juce:
     }
 
     processor.releaseResources();
+    stats->finish();
     return stats;
 }

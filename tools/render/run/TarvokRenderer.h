@@ -21,15 +21,17 @@ public:
                            double sampleRate, int blockSize);
 
     /** Blocks are blockSize long, split where the automation has a point. */
-    TarvokRenderer (juce::VRXAudioProcessorBase& processor, int blockSize, const TarvokAutomation& automation);
+    TarvokRenderer (juce::VRXAudioProcessorBase& processor, int blockSize, const TarvokAutomation& automation,
+                    const TarvokRenderStats::Measures& measures);
 
     /** Prepares the processor at the source's rate and renders the whole source.
         Throws TarvokRenderFailure on a read or write error, when interrupted or abandoned. */
-    TarvokRenderStats render (juce::AudioFormatReader& source, juce::AudioFormatWriter* destination,
+    std::unique_ptr<TarvokRenderStats> render (juce::AudioFormatReader& source, juce::AudioFormatWriter* destination,
                               const ProgressCallback& progress);
 
 private:
     juce::VRXAudioProcessorBase& processor;
     const int blockSize;
     const TarvokAutomation& automation;
+    const TarvokRenderStats::Measures measures;
 };
