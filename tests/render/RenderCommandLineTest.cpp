@@ -682,7 +682,7 @@ TEST_F (RenderMatchDry, DemoDryIsMatchedOnRequestOnly)
     ASSERT_EQ (run ({ "--demo", "-q", "--clip", "80", "--demo-dry", "plain.wav" }).exitCode, 0);
     const auto matched = run ({ "--demo", "--clip", "80", "--demo-dry", "matched.wav", "--match-dry", "--bits", "32" });
     ASSERT_EQ (matched.exitCode, 0) << matched.err;
-    EXPECT_FALSE (matched.out.contains ("clipped at full scale")) << "float keeps the raised peaks\n" << matched.out;
+    EXPECT_FALSE (matched.out.contains ("stored at full scale")) << "float keeps the raised peaks\n" << matched.out;
 
     const auto plain = readAudio (file ("plain.wav")), louder = readAudio (file ("matched.wav"));
     const auto gainDb = numbersOnLine (matched.out, "dry copy")[0];

@@ -1,0 +1,184 @@
+#include "RenderFixture.h"
+
+namespace
+{
+juce::MemoryBlock contentsOf (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    file.loadFileAsData (data);
+    return data;
+}
+
+/** Where the samples start: after the tag of the chunk that holds them and its size (and,
+    in AIFF, its offset and block-size fields). */
+size_t sampleDataStart (const juce::MemoryBlock& data, const char* tag, size_t fieldsAfterSize)
+{
+    const auto* bytes = static_cast<const char*> (data.getData());
+    for (size_t index = 12; index + 8 <= data.getSize(); ++index)
+        if (std::memcmp (bytes + index, tag, 4) == 0)
+            return index + 8 + fieldsAfterSize;
+    ADD_FAILURE() << "no " << tag << " chunk";
+    return data.getSize();
+}
+
+void writeAiff (const juce::File& destination, const juce::AudioBuffer<float>& audio)
+{
+    juce::AiffAudioFormat aiff;
+    std::unique_ptr<juce::AudioFormatWriter> writer (aiff.createWriterFor (new juce::FileOutputStream (destination), 48000.0,
+                                                                           (unsigned int) audio.getNumChannels(), 24, {}, 0));
+    ASSERT_NE (writer, nullptr);
+    ASSERT_TRUE (writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()));
+}
+
+/** The file's first `keepBytes` bytes of sample data stay; the header still claims them all. */
+void cutSampleData (const juce::File& file, const char* tag, size_t fieldsAfterSize, size_t keepBytes)
+{
+    auto data = contentsOf (file);
+    const auto start = sampleDataStart (data, tag, fieldsAfterSize);
+    data.setSize (start + keepBytes);
+    ASSERT_TRUE (file.replaceWithData (data.getData(), data.getSize()));
+}
+
+juce::var parseJson (const juce::String& text)
+{
+    juce::var object;
+    EXPECT_TRUE (juce::JSON::parse (text, object).wasOk()) << text;
+    return object;
+}
+}
+
+//==============================================================================
+struct ShortFileCase
+{
+    const char* name;
+    int framesWritten, framesKept; // the header claims framesWritten
+};
+
+void PrintTo (const ShortFileCase& testCase, std::ostream* os)
+{
+    *os << testCase.name << ": " << testCase.framesKept << " of " << testCase.framesWritten << " frames";
+}
+
+class RenderShortFiles : public RenderFixture, public ::testing::WithParamInterface<ShortFileCase> {};
+
+TEST_P (RenderShortFiles, RenderWhatIsThereAndSayWhatTheHeaderClaimed)
+{
+    const auto [name, framesWritten, framesKept] = GetParam();
+    const auto input = file (name);
+    const auto isAiff = input.hasFileExtension ("aif");
+    constexpr size_t bytesPerFrame = 2 * 3; // stereo, 24-bit
+
+    if (isAiff)
+        writeAiff (input, testSignal (2, framesWritten));
+    else
+        writeWav (input, testSignal (2, framesWritten), 24);
+    cutSampleData (input, isAiff ? "SSND" : "data", isAiff ? 8 : 0, (size_t) framesKept * bytesPerFrame);
+
+    const auto result = run ({ name, "-o", "out.wav", "--json" });
+    ASSERT_EQ (result.exitCode, 0) << result.err;
+    EXPECT_EQ (readAudio (file ("out.wav")).getNumSamples(), framesKept);
+
+    const auto warning = input.getFullPathName() + ": the header claims " + juce::String (framesWritten) + " samples ("
+                         + juce::String (framesWritten / 48000.0, 2) + " s) but the file holds " + juce::String (framesKept)
+                         + " samples (" + juce::String (framesKept / 48000.0, 2) + " s)";
+    EXPECT_TRUE (result.err.contains ("tarvok-render: warning: " + warning)) << result.err;
+
+    const auto summary = parseJson (result.out);
+    ASSERT_EQ (summary["warnings"].size(), 1) << result.out;
+    EXPECT_TRUE (summary["warnings"][0].toString().startsWith (warning)) << result.out;
+    EXPECT_NEAR ((double) summary["duration_s"], framesKept / 48000.0, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P (WavAndAiff, RenderShortFiles,
+                          ::testing::Values (ShortFileCase { "half.wav", 48000, 24000 }, ShortFileCase { "half.aif", 48000, 24000 },
+                                             ShortFileCase { "odd.wav", 9600, 4801 }));
+
+TEST_F (RenderShortFiles, AHeaderWithoutSamplesIsAFileError)
+{
+    for (const auto* name : { "empty.wav", "empty.aif" })
+    {
+        const auto isAiff = juce::String (name).endsWith (".aif");
+        if (isAiff)
+            writeAiff (file (name), testSignal (2, 144000));
+        else
+            writeWav (file (name), testSignal (2, 144000), 24);
+        cutSampleData (file (name), isAiff ? "SSND" : "data", isAiff ? 8 : 0, 0);
+
+        const auto result = run ({ name, "-o", "out.wav" });
+        EXPECT_EQ (result.exitCode, 1) << name;
+        EXPECT_TRUE (result.err.contains (file (name).getFullPathName() + ": holds no sample data (its header claims 144000 samples"))
+            << result.err;
+        EXPECT_FALSE (file ("out.wav").exists()) << name;
+    }
+}
+
+TEST_F (RenderShortFiles, ATinyFileClaimingFourGigabytesRendersOnlyItsFrames)
+{
+    // A few hundred bytes whose RIFF and data sizes claim 4 GB, as a crashed recorder leaves them.
+    writeWav (file ("claims.wav"), testSignal (2, 40), 24);
+    auto data = contentsOf (file ("claims.wav"));
+    const auto dataSizeField = sampleDataStart (data, "data", 0) - 4;
+    auto* bytes = static_cast<juce::uint8*> (data.getData());
+    for (size_t index = 0; index < 4; ++index)
+        bytes[4 + index] = bytes[dataSizeField + index] = 0xff;
+    ASSERT_TRUE (file ("claims.wav").replaceWithData (data.getData(), data.getSize()));
+    ASSERT_LT (file ("claims.wav").getSize(), 400);
+
+    const auto result = run ({ "claims.wav", "-o", "out.wav", "-q" });
+    ASSERT_EQ (result.exitCode, 0) << result.err;
+    EXPECT_EQ (readAudio (file ("out.wav")).getNumSamples(), 40);
+    EXPECT_EQ (file ("out.wav").getSize(), (juce::int64) sampleDataStart (contentsOf (file ("out.wav")), "data", 0) + 40 * 6);
+    EXPECT_TRUE (result.err.contains ("the header claims " + juce::String (0xffffffffLL / 6) + " samples")) << result.err;
+}
+
+//==============================================================================
+using RenderClippedOutputs = RenderFixture;
+
+TEST_F (RenderClippedOutputs, IntegerFilesCountTheSamplesStoredAtFullScale)
+{
+    // Hits near +6 dBFS pass the effect unclipped with the clip stage off.
+    writeWav (file ("in.wav"), testSignal (2, 24000));
+    auto render = [this] (const juce::StringArray& outputOptions)
+    {
+        juce::StringArray arguments { "in.wav", "--clip-off", "--match-dry" };
+        arguments.addArray (outputOptions);
+        return run (arguments);
+    };
+
+    ASSERT_EQ (render ({ "-o", "float.wav", "--bits", "32", "-q" }).exitCode, 0);
+    const auto floatOutput = readAudio (file ("float.wav")), floatDry = readAudio (file ("float-dry.wav"));
+    auto beyondFullScale = [] (const juce::AudioBuffer<float>& audio)
+    {
+        juce::int64 count = 0;
+        for (int channel = 0; channel < audio.getNumChannels(); ++channel)
+            for (int index = 0; index < audio.getNumSamples(); ++index)
+                count += std::abs (audio.getSample (channel, index)) > 1.0f ? 1 : 0;
+        return count;
+    };
+    const auto expected = beyondFullScale (floatOutput), expectedDry = beyondFullScale (floatDry);
+    ASSERT_GT (expected, 100);
+    ASSERT_GT (expectedDry, 100);
+
+    const auto text = render ({ "-o", "text.wav", "--bits", "24" });
+    ASSERT_EQ (text.exitCode, 0) << text.err;
+    EXPECT_TRUE (text.out.contains ("  clipped      " + juce::String (expected)
+                                    + " samples stored at full scale in 24-bit; --bits 32 (WAV) keeps them, or lower the Output")) << text.out;
+    EXPECT_TRUE (text.out.contains ("  dry clipped  " + juce::String (expectedDry) + " samples stored at full scale in 24-bit")) << text.out;
+    EXPECT_TRUE (text.err.isEmpty()) << "the summary says it already\n" << text.err;
+
+    const auto json = render ({ "-o", "json.wav", "--bits", "16", "--json" });
+    ASSERT_EQ (json.exitCode, 0) << json.err;
+    const auto summary = parseJson (json.out);
+    EXPECT_EQ ((juce::int64) summary["clipped_samples"], expected) << json.out;
+    EXPECT_EQ ((juce::int64) summary["dry_clipped_samples"], expectedDry) << json.out;
+
+    const auto quiet = render ({ "-o", "quiet.wav", "--bits", "24", "-q" });
+    ASSERT_EQ (quiet.exitCode, 0) << quiet.err;
+    EXPECT_TRUE (quiet.out.isEmpty());
+    for (const auto* name : { "quiet.wav", "quiet-dry.wav" })
+        EXPECT_TRUE (quiet.err.contains ("tarvok-render: warning: " + file (name).getFullPathName() + ": ")) << name << "\n" << quiet.err;
+    EXPECT_TRUE (quiet.err.contains (juce::String (expected) + " samples stored at full scale in 24-bit")) << quiet.err;
+
+    const auto floatJson = parseJson (render ({ "-o", "float2.wav", "--bits", "32", "--json" }).out);
+    EXPECT_TRUE (floatJson["clipped_samples"].isVoid() && floatJson["dry_clipped_samples"].isVoid()) << "float keeps them";
+}
