@@ -10,6 +10,7 @@
 #include "TarvokRenderStats.h"
 #include "TarvokSafeOutputFile.h"
 #include "processor/QuelmoraTarvokVeskAudioProcessor.h"
+#include <ebur128.h>
 #include <thread>
 
 namespace
@@ -277,6 +278,103 @@ TEST (LoudnessMeter, ReadingsDoNotDependOnTheBlockSize)
     EXPECT_EQ (small.maxShortTermLufs, large.maxShortTermLufs);
     EXPECT_EQ (small.integratedLufs, large.integratedLufs);
     EXPECT_NEAR (small.maxMomentaryLufs, -3.0, 0.1) << "the loudest 400 ms are the last tone's";
+}
+
+namespace
+{
+/** The oracle: one libebur128 state with every mode, fed interleaved and read every 100 ms. */
+TarvokLoudnessMeter::Reading measureWithOneState (const juce::AudioBuffer<float>& audio)
+{
+    const auto numChannels = audio.getNumChannels(), perReading = 4800;
+    auto* state = ebur128_init ((unsigned int) numChannels, 48000, EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_M
+                                                                       | EBUR128_MODE_S | EBUR128_MODE_TRUE_PEAK);
+    std::vector<float> interleaved ((size_t) (perReading * numChannels));
+    double maxMomentary = -HUGE_VAL, maxShortTerm = -HUGE_VAL;
+
+    for (int start = 0; start < audio.getNumSamples(); start += perReading)
+    {
+        const auto numFrames = juce::jmin (perReading, audio.getNumSamples() - start);
+        for (int frame = 0; frame < numFrames; ++frame)
+            for (int channel = 0; channel < numChannels; ++channel)
+                interleaved[(size_t) (frame * numChannels + channel)] = audio.getSample (channel, start + frame);
+        ebur128_add_frames_float (state, interleaved.data(), (size_t) numFrames);
+
+        if (numFrames == perReading)
+        {
+            double momentary = -HUGE_VAL, shortTerm = -HUGE_VAL;
+            ebur128_loudness_momentary (state, &momentary);
+            ebur128_loudness_shortterm (state, &shortTerm);
+            maxMomentary = juce::jmax (maxMomentary, momentary);
+            maxShortTerm = juce::jmax (maxShortTerm, shortTerm);
+        }
+    }
+
+    TarvokLoudnessMeter::Reading reading { -HUGE_VAL, -HUGE_VAL, maxMomentary, maxShortTerm, -HUGE_VAL };
+    ebur128_loudness_global (state, &reading.integratedLufs);
+    double range = 0.0;
+    if (ebur128_loudness_range (state, &range) == EBUR128_SUCCESS && std::isfinite (reading.integratedLufs))
+        reading.loudnessRangeLu = range;
+    double peak = 0.0;
+    for (int channel = 0; channel < numChannels; ++channel)
+    {
+        double channelPeak = 0.0;
+        ebur128_true_peak (state, (unsigned int) channel, &channelPeak);
+        peak = juce::jmax (peak, channelPeak);
+    }
+    reading.truePeakDbtp = 20.0 * std::log10 (peak);
+    ebur128_destroy (&state);
+    return reading;
+}
+
+/** Bursts that step in level, different on each channel: every figure has work to do. */
+juce::AudioBuffer<float> steppedBursts (int numChannels, double gain)
+{
+    juce::AudioBuffer<float> audio (numChannels, 12 * 48000 + 777);
+    juce::Random random (99);
+    for (int index = 0; index < audio.getNumSamples(); ++index)
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            const auto level = (float) gain * (0.02f + 0.3f * (float) ((index / 96000 + channel) % 4));
+            audio.setSample (channel, index, level * (std::sin (0.031f * (float) index * (1.0f + (float) channel))
+                                                      + 0.4f * (random.nextFloat() - 0.5f)));
+        }
+    return audio;
+}
+
+void expectSameReading (const TarvokLoudnessMeter::Reading& actual, const TarvokLoudnessMeter::Reading& expected, int threads)
+{
+    EXPECT_EQ (actual.integratedLufs, expected.integratedLufs) << threads << " threads";
+    EXPECT_EQ (actual.loudnessRangeLu, expected.loudnessRangeLu) << threads << " threads";
+    EXPECT_EQ (actual.maxMomentaryLufs, expected.maxMomentaryLufs) << threads << " threads";
+    EXPECT_EQ (actual.maxShortTermLufs, expected.maxShortTermLufs) << threads << " threads";
+    EXPECT_EQ (actual.truePeakDbtp, expected.truePeakDbtp) << threads << " threads";
+}
+}
+
+TEST (LoudnessMeter, PartsOnThreadsReadExactlyAsOneStateWithEveryMode)
+{
+    for (const auto numChannels : { 1, 2 })
+    {
+        const auto input = steppedBursts (numChannels, 1.0), output = steppedBursts (numChannels, 2.5);
+        const auto expectedIn = measureWithOneState (input), expectedOut = measureWithOneState (output);
+        ASSERT_TRUE (std::isfinite (expectedIn.loudnessRangeLu) && expectedIn.loudnessRangeLu > 1.0);
+
+        for (const auto threads : { 0, 1, 3 })
+        {
+            TarvokRenderStats stats (numChannels, numChannels, 48000.0, { true, true, threads, 512 });
+            for (int start = 0; start < input.getNumSamples(); start += 512)
+            {
+                const auto length = juce::jmin (512, input.getNumSamples() - start);
+                stats.addInput (juce::AudioBuffer<float> (const_cast<float* const*> (input.getArrayOfReadPointers()), numChannels, start, length));
+                stats.addOutput (juce::AudioBuffer<float> (const_cast<float* const*> (output.getArrayOfReadPointers()), numChannels, start, length));
+            }
+            stats.finish();
+
+            expectSameReading (stats.getInputLoudness(), expectedIn, threads);
+            expectSameReading (stats.getOutputLoudness(), expectedOut, threads);
+            EXPECT_DOUBLE_EQ (stats.getInputEnvelope().getLengthSeconds(), input.getNumSamples() / 48000.0);
+        }
+    }
 }
 
 //==============================================================================

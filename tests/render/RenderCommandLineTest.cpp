@@ -154,6 +154,75 @@ TEST_F (RenderSettings, CommandLineOverridesTheState)
     EXPECT_EQ (contentsOf (file ("overridden.wav")), contentsOf (file ("direct.wav")));
 }
 
+TEST_F (RenderSettings, NamesAndValuesBetweenStepsAreTakenAsTheWindowTakesThemAndReported)
+{
+    writeWav (file ("in.wav"), testSignal (2, 9600));
+
+    const auto typed = run ({ "in.wav", "-o", "typed.wav", "--json", "--set", "Clip=33.7", "--set", "clip - mode=soft",
+                              "--input-gain", "-2.5", "--punch-off" });
+    ASSERT_EQ (typed.exitCode, 0) << typed.err;
+    ASSERT_EQ (run ({ "in.wav", "-q", "-o", "stepped.wav", "--clip", "34", "--mode", "soft", "--input-gain", "-2", "--punch-off" }).exitCode, 0);
+    EXPECT_EQ (contentsOf (file ("typed.wav")), contentsOf (file ("stepped.wav")));
+
+    EXPECT_TRUE (typed.err.contains ("tarvok-render: warning: --set Clip 33.7: rounded to 34 %, Clip's step is 1")) << typed.err;
+    EXPECT_TRUE (typed.err.contains ("tarvok-render: warning: --input-gain -2.5: rounded to -2 dB, Input's step is 1")) << typed.err;
+
+    juce::var summary;
+    ASSERT_TRUE (juce::JSON::parse (typed.out, summary).wasOk()) << typed.out;
+    const auto& parameters = summary["parameters"];
+    EXPECT_EQ ((double) parameters["paramClip"], 34.0);
+    EXPECT_EQ ((double) parameters["paramIn"], -2.0);
+    EXPECT_EQ (parameters["paramClipMode"].toString(), "soft");
+    EXPECT_EQ (parameters["paramPunchBypass"], juce::var (false));
+    EXPECT_EQ (parameters["paramClipBypass"], juce::var (true));
+    EXPECT_EQ (parameters.getDynamicObject()->getProperties().size(), 8);
+
+    const auto text = run ({ "in.wav", "-o", "text.wav", "--clip", "34", "--mode", "soft", "--punch-off" });
+    EXPECT_TRUE (text.out.contains ("  settings     Input 0 dB, Output 0 dB, Mix 100 %, Punch 0 %, Punch stage off, Clip 34 %, "
+                                    "Clip - Mode soft, Clip stage on\n")) << text.out;
+}
+
+TEST_F (RenderSettings, AutomationPastTheEndAndRepeatedTimesAreReported)
+{
+    writeWav (file ("in.wav"), testSignal (2, 48000));
+    file ("moves.auto").replaceWithText ("0 Clip 0\n0.5 Clip 40\n0.5 Clip 80\n3 Clip 100\n");
+
+    const auto result = run ({ "in.wav", "-o", "out.wav", "--json", "--automate", "moves.auto" });
+    ASSERT_EQ (result.exitCode, 0) << result.err;
+    EXPECT_TRUE (result.err.contains ("warning: moves.auto:3: a second point for Clip at 0.5 s (line 2)")) << result.err;
+    EXPECT_TRUE (result.err.contains ("warning: moves.auto:4: the point at 3 s is past the end of in.wav (1.00 s)")) << result.err;
+
+    juce::var summary;
+    ASSERT_TRUE (juce::JSON::parse (result.out, summary).wasOk()) << result.out;
+    ASSERT_EQ (summary["automated"].size(), 1);
+    EXPECT_EQ (summary["automated"][0].toString(), "paramClip");
+    EXPECT_EQ (summary["warnings"].size(), 1) << "the input's own warning: the point past its end";
+}
+
+TEST_F (RenderSettings, WithoutMetersThePeaksStayAndLoudnessIsNull)
+{
+    writeWav (file ("in.wav"), testSignal (2, 48000));
+    const juce::StringArray render { "in.wav", "--punch", "60", "--json" };
+
+    const auto metered = run (render);
+    const auto unmetered = run (render + juce::StringArray { "--no-meter", "--force" });
+    ASSERT_EQ (unmetered.exitCode, 0) << unmetered.err;
+
+    juce::var with, without;
+    ASSERT_TRUE (juce::JSON::parse (metered.out, with).wasOk() && juce::JSON::parse (unmetered.out, without).wasOk());
+    for (const auto* side : { "input", "output" })
+    {
+        EXPECT_EQ (without[side]["sample_peak_dbfs"], with[side]["sample_peak_dbfs"]) << side;
+        EXPECT_EQ (without[side]["clip_lights"], with[side]["clip_lights"]) << side;
+        for (const auto* key : { "true_peak_dbtp", "integrated_lufs", "loudness_range_lu", "max_momentary_lufs", "max_short_term_lufs" })
+            EXPECT_TRUE (without[side][key].isVoid()) << side << " " << key;
+    }
+    EXPECT_EQ (without["rms_change_db"], with["rms_change_db"]);
+
+    const auto text = run ({ "in.wav", "--no-meter", "--force" });
+    EXPECT_TRUE (text.out.contains ("  loudness     not measured, nor true peak (--no-meter)")) << text.out;
+}
+
 //==============================================================================
 struct ErrorCase
 {
@@ -184,6 +253,7 @@ protected:
         file ("unknown.auto").replaceWithText ("0 Clip 0\n1 Clop 100\n");
         file ("range.auto").replaceWithText ("0 Clip 0\n1 Clip 150\n");
         file ("malformed.auto").replaceWithText ("0 Clip 0\n1s Clip 100\n");
+        file ("empty.auto").replaceWithText ("# nothing but a comment\n");
 
         // Blocks in the right container that the processor would still ignore.
         juce::MemoryBlock state;
@@ -222,7 +292,13 @@ INSTANTIATE_TEST_SUITE_P (
         ErrorCase { { "in.wav", "-o", "out.wav", "--set", "paramPunchBypass=2" },     2, "on or off" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--set", "paramClip" },              2, "expected PARAMETER=VALUE" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--block", "0" },                    2, "--block 0: expected a whole number from 1 to 65536" },
-        ErrorCase { { "in.wav", "-o", "out.wav", "--bits", "20" },                    2, "--bits 20" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--bits", "20" },                    2, "--bits 20: use 16, 24 or 32 (float)" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--bits", "8" },                     2, "--bits 8: use 16, 24 or 32 (float)" },
+        ErrorCase { { "in.wav", "-o", "newdir/" },                                    1, "-o newdir/: no such folder" },
+        ErrorCase { { "in.wav", "-o", "newdir" },                                     2, "unknown output type; use a .wav, .aif, .aiff or .flac name, or an existing folder" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--match-dry", "--no-meter" },       2, "--match-dry matches loudness, which --no-meter does not measure" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--plot-range", "0" },               2, "--plot-range 0: expected a whole number from 1 to 48" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--automate", "empty.auto" },        2, "empty.auto: no automation points" },
         ErrorCase { { "in.wav", "-o", "out.flac", "--bits", "32" },                   2, "FLAC cannot store 32-bit float" },
         ErrorCase { { "in.wav", "-o", "out.mp3" },                                    2, "unknown output type" },
         ErrorCase { { "in.wav", "--frobnicate" },                                     2, "unknown option --frobnicate" },
