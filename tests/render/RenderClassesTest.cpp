@@ -127,9 +127,32 @@ INSTANTIATE_TEST_SUITE_P (
                        BitDepthCase { 16, false, 32, "x.aiff", 0 }));
 
 //==============================================================================
+namespace
+{
+/** Feeds both signals to the stats' counters and meters through the render's chunk threads. */
+void feed (TarvokRenderStats& stats, const juce::AudioBuffer<float>& input, const juce::AudioBuffer<float>& output,
+           int threads = 0, int blockSize = 512)
+{
+    TarvokChunkThreads chunkThreads ({ input.getNumChannels(), output.getNumChannels() }, stats.getFeeds(), threads, blockSize);
+    auto view = [] (const juce::AudioBuffer<float>& audio, int start, int length)
+    {
+        return juce::AudioBuffer<float> (const_cast<float* const*> (audio.getArrayOfReadPointers()), audio.getNumChannels(), start, length);
+    };
+
+    for (int start = 0; start < input.getNumSamples(); start += blockSize)
+    {
+        const auto length = juce::jmin (blockSize, input.getNumSamples() - start);
+        chunkThreads.write (TarvokRenderStats::inputSignal, view (input, start, length), length);
+        chunkThreads.write (TarvokRenderStats::outputSignal, view (output, start, length), length);
+        chunkThreads.advance (length);
+    }
+    chunkThreads.finish();
+}
+}
+
 TEST (RenderStats, ClipLightsCountRisingEdgesOfFullScaleBlocksAndKeepWhenTheyWereLit)
 {
-    TarvokRenderStats stats (2, 2, 48000.0);
+    TarvokRenderStats stats (2, 2, 48000.0, {});
     const std::pair<float, float> levels[] = { { 0.5f, 0.2f }, { 1.0f, 0.3f }, { 1.4f, 1.0f }, { 0.9f, 1.2f },
                                                { 0.999f, 0.2f }, { 1.0f, 1.0f } };
     for (const auto& [in, out] : levels)
@@ -170,9 +193,8 @@ TEST (RenderStats, PeaksAndRmsChangeCoverAllChannels)
     input.setSample (1, 2, -0.5f);  // the peak is on the second channel
     output.setSample (1, 2, 1.0f);
 
-    TarvokRenderStats stats (2, 2, 48000.0);
-    stats.addInput (input);
-    stats.addOutput (output);
+    TarvokRenderStats stats (2, 2, 48000.0, {});
+    feed (stats, input, output);
 
     EXPECT_FLOAT_EQ (stats.getInputPeak(), 0.5f);
     EXPECT_FLOAT_EQ (stats.getOutputPeak(), 1.0f);
@@ -181,9 +203,8 @@ TEST (RenderStats, PeaksAndRmsChangeCoverAllChannels)
 
     juce::AudioBuffer<float> silence (2, 4);
     silence.clear();
-    TarvokRenderStats fromSilence (2, 2, 48000.0);
-    fromSilence.addInput (silence);
-    fromSilence.addOutput (output);
+    TarvokRenderStats fromSilence (2, 2, 48000.0, {});
+    feed (fromSilence, silence, output);
     EXPECT_FALSE (fromSilence.getRmsChangeDecibels().has_value());
     EXPECT_FALSE (fromSilence.getLoudnessGain().has_value());
     EXPECT_EQ (fromSilence.getInputLoudness().integratedLufs, -HUGE_VAL);
@@ -361,14 +382,8 @@ TEST (LoudnessMeter, PartsOnThreadsReadExactlyAsOneStateWithEveryMode)
 
         for (const auto threads : { 0, 1, 3 })
         {
-            TarvokRenderStats stats (numChannels, numChannels, 48000.0, { true, true, threads, 512 });
-            for (int start = 0; start < input.getNumSamples(); start += 512)
-            {
-                const auto length = juce::jmin (512, input.getNumSamples() - start);
-                stats.addInput (juce::AudioBuffer<float> (const_cast<float* const*> (input.getArrayOfReadPointers()), numChannels, start, length));
-                stats.addOutput (juce::AudioBuffer<float> (const_cast<float* const*> (output.getArrayOfReadPointers()), numChannels, start, length));
-            }
-            stats.finish();
+            TarvokRenderStats stats (numChannels, numChannels, 48000.0, { true, true });
+            feed (stats, input, output, threads);
 
             expectSameReading (stats.getInputLoudness(), expectedIn, threads);
             expectSameReading (stats.getOutputLoudness(), expectedOut, threads);

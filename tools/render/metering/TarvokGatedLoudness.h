@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TarvokChunkMeter.h"
+#include "TarvokChunkConsumer.h"
 #include "TarvokEbur128State.h"
 
 /**
@@ -10,7 +10,7 @@
     meters do, whatever the size of the blocks fed in; so the maxima do not depend on
     the render's block size.
 */
-class TarvokGatedLoudness : public TarvokChunkMeter
+class TarvokGatedLoudness : public TarvokChunkConsumer
 {
 public:
     TarvokGatedLoudness (int numChannels, double sampleRate);

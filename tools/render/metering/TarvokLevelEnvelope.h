@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TarvokChunkMeter.h"
+#include "TarvokChunkConsumer.h"
 #include <vector>
 
 /**
@@ -8,7 +8,7 @@
     channels in consecutive slices of sliceSeconds, counted from the start of the signal
     whatever the blocks it arrives in.
 */
-class TarvokLevelEnvelope : public TarvokChunkMeter
+class TarvokLevelEnvelope : public TarvokChunkConsumer
 {
 public:
     TarvokLevelEnvelope (int numChannels, double sampleRate);

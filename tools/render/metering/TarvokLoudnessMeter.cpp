@@ -13,9 +13,9 @@ void TarvokLoudnessMeter::add (const juce::AudioBuffer<float>& block, int numFra
         part->add (block, numFrames);
 }
 
-std::vector<TarvokChunkMeter*> TarvokLoudnessMeter::getParts()
+std::vector<TarvokChunkConsumer*> TarvokLoudnessMeter::getParts()
 {
-    std::vector<TarvokChunkMeter*> parts { &loudness };
+    std::vector<TarvokChunkConsumer*> parts { &loudness };
     for (auto& truePeak : truePeaks)
         parts.push_back (truePeak.get());
     return parts;

@@ -26,7 +26,7 @@ public:
     Reading read() const;
 
     /** The independent parts; each must be fed every block, in order. */
-    std::vector<TarvokChunkMeter*> getParts();
+    std::vector<TarvokChunkConsumer*> getParts();
 
 private:
     TarvokGatedLoudness loudness;

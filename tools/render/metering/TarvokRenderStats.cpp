@@ -1,33 +1,16 @@
 #include "TarvokRenderStats.h"
 
 TarvokRenderStats::TarvokRenderStats (int numInputChannels, int numOutputChannels, double sampleRate, Measures measures)
-    : input (numInputChannels, sampleRate, measures),
-      output (numOutputChannels, sampleRate, measures),
-      meters ({ numInputChannels, numOutputChannels }, metersOf (input, output), measures.meterThreads, measures.maxBlockSize)
+    : input (numInputChannels, sampleRate, measures), output (numOutputChannels, sampleRate, measures)
 {
 }
 
-std::vector<TarvokMeterThreads::Meter> TarvokRenderStats::metersOf (const Signal& in, const Signal& out)
+std::vector<TarvokChunkThreads::Feed> TarvokRenderStats::getFeeds()
 {
-    std::vector<TarvokMeterThreads::Meter> list;
-    for (auto* meter : in.getMeters())
-        list.push_back ({ meter, inputSignal });
-    for (auto* meter : out.getMeters())
-        list.push_back ({ meter, outputSignal });
-    return list;
-}
-
-void TarvokRenderStats::addInput (const juce::AudioBuffer<float>& block)
-{
-    input.count (block);
-    meters.write (inputSignal, block, block.getNumSamples());
-}
-
-void TarvokRenderStats::addOutput (const juce::AudioBuffer<float>& block)
-{
-    output.count (block);
-    meters.write (outputSignal, block, block.getNumSamples());
-    meters.advance (block.getNumSamples());
+    std::vector<TarvokChunkThreads::Feed> feeds;
+    input.addFeeds (feeds, inputSignal);
+    output.addFeeds (feeds, outputSignal);
+    return feeds;
 }
 
 void TarvokRenderStats::addLevels (float inputLevel, float outputLevel, int numSamples)
@@ -37,26 +20,13 @@ void TarvokRenderStats::addLevels (float inputLevel, float outputLevel, int numS
     position += numSamples;
 }
 
-void TarvokRenderStats::finish()
-{
-    meters.finish();
-}
-
-juce::int64 TarvokRenderStats::countBeyondFullScale (const juce::AudioBuffer<float>& block, int numSamples)
-{
-    juce::int64 count = 0;
-    for (int channel = 0; channel < block.getNumChannels(); ++channel)
-        for (int index = 0; index < numSamples; ++index)
-            count += isBeyondFullScale (block.getSample (channel, index)) ? 1 : 0;
-    return count;
-}
-
 std::optional<double> TarvokRenderStats::getRmsChangeDecibels() const
 {
-    if (input.rms() <= 0.0 || output.rms() <= 0.0)
+    const auto in = input.counter.getRms(), out = output.counter.getRms();
+    if (in <= 0.0 || out <= 0.0)
         return std::nullopt;
 
-    return 20.0 * std::log10 (output.rms() / input.rms());
+    return 20.0 * std::log10 (out / in);
 }
 
 std::optional<double> TarvokRenderStats::getLoudnessGain() const
@@ -68,44 +38,21 @@ std::optional<double> TarvokRenderStats::getLoudnessGain() const
     return out - in;
 }
 
-TarvokRenderStats::Signal::Signal (int channels, double sampleRate, const Measures& measures)
-    : numChannels (channels),
+TarvokRenderStats::Signal::Signal (int numChannels, double sampleRate, const Measures& measures)
+    : counter (numChannels),
       loudness (measures.loudness ? std::make_unique<TarvokLoudnessMeter> (numChannels, sampleRate) : nullptr),
       envelope (measures.envelope ? std::make_unique<TarvokLevelEnvelope> (numChannels, sampleRate) : nullptr)
 {
 }
 
-std::vector<TarvokChunkMeter*> TarvokRenderStats::Signal::getMeters() const
+void TarvokRenderStats::Signal::addFeeds (std::vector<TarvokChunkThreads::Feed>& feeds, int signal)
 {
-    std::vector<TarvokChunkMeter*> list;
+    feeds.push_back ({ &counter, signal });
     if (loudness != nullptr)
-        list = loudness->getParts();
+        for (auto* part : loudness->getParts())
+            feeds.push_back ({ part, signal });
     if (envelope != nullptr)
-        list.push_back (envelope.get());
-    return list;
-}
-
-void TarvokRenderStats::Signal::count (const juce::AudioBuffer<float>& block)
-{
-    // Peak, energy and samples beyond full scale in one pass.
-    for (int channel = 0; channel < numChannels; ++channel)
-    {
-        const auto* samples = block.getReadPointer (channel);
-        for (int index = 0; index < block.getNumSamples(); ++index)
-        {
-            const auto magnitude = std::abs (samples[index]);
-            peak = juce::jmax (peak, magnitude);
-            sumOfSquares += (double) samples[index] * samples[index];
-            beyondFullScale += isBeyondFullScale (magnitude) ? 1 : 0;
-        }
-    }
-
-    numValues += (juce::int64) numChannels * block.getNumSamples();
-}
-
-double TarvokRenderStats::Signal::rms() const
-{
-    return numValues > 0 ? std::sqrt (sumOfSquares / (double) numValues) : 0.0;
+        feeds.push_back ({ envelope.get(), signal });
 }
 
 TarvokLoudnessMeter::Reading TarvokRenderStats::Signal::readLoudness() const

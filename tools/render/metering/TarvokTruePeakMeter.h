@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TarvokChunkMeter.h"
+#include "TarvokChunkConsumer.h"
 #include "TarvokEbur128State.h"
 
 /**
@@ -8,7 +8,7 @@
     The channels of a signal are measured apart so that they can run on threads of their
     own: the library treats every channel alone, so the figures are the same.
 */
-class TarvokTruePeakMeter : public TarvokChunkMeter
+class TarvokTruePeakMeter : public TarvokChunkConsumer
 {
 public:
     TarvokTruePeakMeter (int channel, double sampleRate);

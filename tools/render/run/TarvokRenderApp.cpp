@@ -8,6 +8,7 @@
 #include "TarvokRenderSummary.h"
 #include "TarvokRenderer.h"
 #include "TarvokSafeOutputFile.h"
+#include "TarvokSignalCounter.h"
 #include "processor/QuelmoraTarvokVeskAudioProcessor.h"
 #include <ostream>
 
@@ -142,10 +143,9 @@ std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderJob (const Job& job, 
     }
 
     // The meters need the summary's figures only; the level over time only for a picture.
-    const TarvokRenderStats::Measures measures { ! options.noMeter, job.plot != juce::File(), meterThreadsPerJob(),
-                                                 options.blockSize };
+    const TarvokRenderStats::Measures measures { ! options.noMeter, job.plot != juce::File() };
     const auto startMs = juce::Time::getMillisecondCounterHiRes();
-    result->stats = TarvokRenderer (processor, options.blockSize, plan.getAutomation(), measures)
+    result->stats = TarvokRenderer (processor, options.blockSize, plan.getAutomation(), measures, helperThreadsPerJob())
                         .render (*source, writer.get(), [&] (juce::int64 samplesDone) { return onProgress ((double) samplesDone / source->sampleRate); });
     result->elapsedSeconds = (juce::Time::getMillisecondCounterHiRes() - startMs) / 1000.0;
 
@@ -231,10 +231,10 @@ int TarvokRenderApp::threadBudget() const
     return options.jobs > 0 ? options.jobs : juce::SystemStats::getNumCpus();
 }
 
-int TarvokRenderApp::meterThreadsPerJob() const
+int TarvokRenderApp::helperThreadsPerJob() const
 {
     // The budget is shared by the files rendered at once; each file's share beyond its
-    // render thread goes to its meters.
+    // render thread goes to its meters and its writer.
     const auto filesAtOnce = juce::jlimit (1, threadBudget(), (int) plan.getJobs().size());
     return threadBudget() / filesAtOnce - 1;
 }
@@ -245,13 +245,12 @@ void TarvokRenderApp::writeDry (const Job& job, TarvokAudioFiles& formats, float
     auto& format = formats.formatFor (job.dry);
     const auto bitDepth = plan.bitDepthFor (*source, format, job.dry);
     TarvokSafeOutputFile safeOutput (job.dry);
-    auto peak = 0.0f;
-    juce::int64 beyondFullScale = 0;
 
     {
         const auto numChannels = (int) source->numChannels;
         auto writer = TarvokAudioFiles::createWriter (format, safeOutput.createStream(), source->sampleRate, numChannels, bitDepth, job.dry);
         juce::AudioBuffer<float> block (numChannels, 65536);
+        TarvokSignalCounter counter (numChannels);
 
         for (juce::int64 done = 0; done < source->lengthInSamples; done += block.getNumSamples())
         {
@@ -261,20 +260,20 @@ void TarvokRenderApp::writeDry (const Job& job, TarvokAudioFiles& formats, float
             const auto numSamples = (int) juce::jmin ((juce::int64) block.getNumSamples(), source->lengthInSamples - done);
             source->read (&block, 0, numSamples, done, true, true);
             block.applyGain (0, numSamples, gain);
-            peak = juce::jmax (peak, block.getMagnitude (0, numSamples));
-            beyondFullScale += TarvokRenderStats::countBeyondFullScale (block, numSamples);
+            counter.add (block, numSamples);
 
             if (! writer->writeFromAudioSampleBuffer (block, 0, numSamples))
                 throw TarvokRenderFailure::file (job.dry.getFullPathName() + ": writing failed (disk full?)");
         }
+
+        result.dryPeak = counter.getPeak();
+        if (bitDepth != TarvokAudioFiles::floatBitDepth)
+            result.dryClippedSamples = counter.getSamplesBeyondFullScale();
     }
 
     safeOutput.commit();
     result.dry = job.dry;
-    result.dryPeak = peak;
     result.dryBitDepth = bitDepth;
-    if (bitDepth != TarvokAudioFiles::floatBitDepth)
-        result.dryClippedSamples = beyondFullScale;
 }
 
 void TarvokRenderApp::writeStateFile() const

@@ -1,5 +1,6 @@
 #include "TarvokRenderer.h"
 #include "TarvokInterruptFlag.h"
+#include "TarvokChunkWriter.h"
 #include "TarvokRenderFailure.h"
 
 void TarvokRenderer::configure (juce::AudioProcessor& processor, int numInputChannels, bool stereoOutput,
@@ -21,8 +22,10 @@ void TarvokRenderer::configure (juce::AudioProcessor& processor, int numInputCha
 }
 
 TarvokRenderer::TarvokRenderer (juce::VRXAudioProcessorBase& processorToUse, int maximumBlockSize,
-                                const TarvokAutomation& automationToApply, const TarvokRenderStats::Measures& measuresToTake)
-    : processor (processorToUse), blockSize (maximumBlockSize), automation (automationToApply), measures (measuresToTake)
+                                const TarvokAutomation& automationToApply, const TarvokRenderStats::Measures& measuresToTake,
+                                int numHelperThreads)
+    : processor (processorToUse), blockSize (maximumBlockSize), automation (automationToApply), measures (measuresToTake),
+      helperThreads (numHelperThreads)
 {
 }
 
@@ -38,6 +41,18 @@ std::unique_ptr<TarvokRenderStats> TarvokRenderer::render (juce::AudioFormatRead
     juce::AudioBuffer<float> buffer (juce::jmax (ins, outs), blockSize);
     juce::MidiBuffer midi;
     auto stats = std::make_unique<TarvokRenderStats> (ins, outs, source.sampleRate, measures);
+    auto feeds = stats->getFeeds();
+    std::optional<TarvokChunkWriter> writer;
+    if (destination != nullptr)
+        feeds.push_back ({ &writer.emplace (*destination), TarvokRenderStats::outputSignal });
+
+    // The meters and the writer run beside the effect; this thread reads and processes.
+    TarvokChunkThreads threads ({ ins, outs }, feeds, helperThreads, blockSize);
+    auto checkWritten = [&writer]
+    {
+        if (writer && writer->hasFailed())
+            throw TarvokRenderFailure::file ("writing the output failed (disk full?)");
+    };
 
     for (juce::int64 done = 0; done < total;)
     {
@@ -54,14 +69,13 @@ std::unique_ptr<TarvokRenderStats> TarvokRenderer::render (juce::AudioFormatRead
         if (! source.read (block.getArrayOfWritePointers(), ins, done, numSamples))
             throw TarvokRenderFailure::file ("reading the input failed");
 
-        stats->addInput (block);
+        threads.write (TarvokRenderStats::inputSignal, block, numSamples);
         processor.processBlock (block, midi);
         stats->addLevels (processor.lastInputLevel.load (std::memory_order_relaxed),
-                         processor.lastOutputLevel.load (std::memory_order_relaxed), numSamples);
-        stats->addOutput (block);
-
-        if (destination != nullptr && ! destination->writeFromAudioSampleBuffer (block, 0, numSamples))
-            throw TarvokRenderFailure::file ("writing the output failed (disk full?)");
+                          processor.lastOutputLevel.load (std::memory_order_relaxed), numSamples);
+        threads.write (TarvokRenderStats::outputSignal, block, numSamples);
+        threads.advance (numSamples);
+        checkWritten();
 
         done += numSamples;
         if (! progress (done))
@@ -69,6 +83,7 @@ std::unique_ptr<TarvokRenderStats> TarvokRenderer::render (juce::AudioFormatRead
     }
 
     processor.releaseResources();
-    stats->finish();
+    threads.finish();
+    checkWritten();
     return stats;
 }

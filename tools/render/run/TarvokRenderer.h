@@ -6,7 +6,7 @@
 
 /**
     Streams a source through an audio processor block by block, with the calls a host
-    makes (automation included), into an optional writer. Memory stays at one block whatever the length, and
+    makes (automation included), into an optional writer. Memory stays at a few chunks whatever the length, and
     exactly as many samples come out as went in (the processor reports no latency).
 */
 class TarvokRenderer
@@ -20,9 +20,10 @@ public:
     static void configure (juce::AudioProcessor& processor, int numInputChannels, bool stereoOutput,
                            double sampleRate, int blockSize);
 
-    /** Blocks are blockSize long, split where the automation has a point. */
+    /** Blocks are blockSize long, split where the automation has a point. The meters and
+        the writer run on helperThreads threads of their own, or on the render's with none. */
     TarvokRenderer (juce::VRXAudioProcessorBase& processor, int blockSize, const TarvokAutomation& automation,
-                    const TarvokRenderStats::Measures& measures);
+                    const TarvokRenderStats::Measures& measures, int helperThreads);
 
     /** Prepares the processor at the source's rate and renders the whole source.
         Throws TarvokRenderFailure on a read or write error, when interrupted or abandoned. */
@@ -34,4 +35,5 @@ private:
     const int blockSize;
     const TarvokAutomation& automation;
     const TarvokRenderStats::Measures measures;
+    const int helperThreads;
 };

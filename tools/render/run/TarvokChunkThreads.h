@@ -1,37 +1,37 @@
 #pragma once
 
-#include "TarvokChunkMeter.h"
+#include "TarvokChunkConsumer.h"
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
 /**
-    Runs meters beside a render. The render copies the blocks of its signals (input,
-    output) into chunks; every meter takes every chunk of its signal in order, on
-    whichever of the threads is free, and the render's own thread lends a hand when all
-    chunks are in use. With no threads of their own, the meters take each block as it is
-    written, on the render's thread.
+    Runs the meters and the writer beside a render. The render copies the blocks of its
+    signals (input, output) into chunks; every consumer takes every chunk of its signal in
+    order, on whichever of the threads is free, and the render's own thread lends a hand
+    when all chunks are in use. With no threads of their own, the consumers take each
+    block as it is written, on the render's thread.
 */
-class TarvokMeterThreads
+class TarvokChunkThreads
 {
 public:
-    struct Meter
+    struct Feed
     {
-        TarvokChunkMeter* meter;
+        TarvokChunkConsumer* consumer;
         int signal; // index into the signals' channel counts
     };
 
-    TarvokMeterThreads (const std::vector<int>& channelsPerSignal, const std::vector<Meter>& meters, int numThreads, int maxBlockSize);
+    TarvokChunkThreads (const std::vector<int>& channelsPerSignal, const std::vector<Feed>& feeds, int numThreads, int maxBlockSize);
 
-    /** Stops the threads, whether or not the meters have taken everything. */
-    ~TarvokMeterThreads();
+    /** Stops the threads, whether or not the consumers have taken everything. */
+    ~TarvokChunkThreads();
 
     /** Hands over the first numFrames frames of a signal's block; once every signal's
         block is written, advance() moves on by numFrames. */
     void write (int signal, const juce::AudioBuffer<float>& block, int numFrames);
     void advance (int numFrames);
 
-    /** Returns once every meter has taken everything written; the threads end. */
+    /** Returns once every consumer has taken everything written; the threads end. */
     void finish();
 
     static constexpr int framesPerChunk = 8192, numChunks = 8;
@@ -41,12 +41,12 @@ private:
     {
         std::vector<juce::AudioBuffer<float>> signals;
         int numFrames = 0;
-        size_t metersLeft = 0;
+        size_t consumersLeft = 0;
     };
 
     struct Task
     {
-        Meter meter;
+        Feed feed;
         juce::int64 nextChunk = 0;
         bool busy = false;
     };

@@ -1,11 +1,11 @@
-#include "TarvokMeterThreads.h"
+#include "TarvokChunkThreads.h"
 #include "TarvokInterruptFlag.h"
 
-TarvokMeterThreads::TarvokMeterThreads (const std::vector<int>& channelsPerSignal, const std::vector<Meter>& meters,
+TarvokChunkThreads::TarvokChunkThreads (const std::vector<int>& channelsPerSignal, const std::vector<Feed>& feeds,
                                         int numThreads, int maxBlockSize)
 {
-    for (const auto& meter : meters)
-        tasks.push_back ({ meter });
+    for (const auto& feed : feeds)
+        tasks.push_back ({ feed });
 
     if (numThreads <= 0)
         return;
@@ -24,12 +24,12 @@ TarvokMeterThreads::TarvokMeterThreads (const std::vector<int>& channelsPerSigna
         });
 }
 
-TarvokMeterThreads::~TarvokMeterThreads()
+TarvokChunkThreads::~TarvokChunkThreads()
 {
     stopThreads();
 }
 
-void TarvokMeterThreads::stopThreads()
+void TarvokChunkThreads::stopThreads()
 {
     {
         const std::lock_guard<std::mutex> lock (mutex);
@@ -42,13 +42,13 @@ void TarvokMeterThreads::stopThreads()
     threads.clear();
 }
 
-void TarvokMeterThreads::write (int signal, const juce::AudioBuffer<float>& block, int numFrames)
+void TarvokChunkThreads::write (int signal, const juce::AudioBuffer<float>& block, int numFrames)
 {
     if (threads.empty())
     {
         for (auto& task : tasks)
-            if (task.meter.signal == signal)
-                task.meter.meter->add (block, numFrames);
+            if (task.feed.signal == signal)
+                task.feed.consumer->add (block, numFrames);
         return;
     }
 
@@ -57,7 +57,7 @@ void TarvokMeterThreads::write (int signal, const juce::AudioBuffer<float>& bloc
         destination.copyFrom (channel, framesFilled, block, channel, 0, numFrames);
 }
 
-void TarvokMeterThreads::advance (int numFrames)
+void TarvokChunkThreads::advance (int numFrames)
 {
     if (threads.empty())
         return;
@@ -67,22 +67,22 @@ void TarvokMeterThreads::advance (int numFrames)
         publish();
 }
 
-void TarvokMeterThreads::publish()
+void TarvokChunkThreads::publish()
 {
     std::unique_lock<std::mutex> lock (mutex);
     chunkAt (numPublished).numFrames = framesFilled;
-    chunkAt (numPublished).metersLeft = tasks.size();
+    chunkAt (numPublished).consumersLeft = tasks.size();
     ++numPublished;
     framesFilled = 0;
     changed.notify_all();
 
-    // The next chunk to fill must be free of its last use; meanwhile, this thread meters too.
-    while (chunkAt (numPublished).metersLeft > 0)
+    // The next chunk to fill must be free of its last use; meanwhile, this thread helps.
+    while (chunkAt (numPublished).consumersLeft > 0)
         if (! runReadyTask (lock))
             changed.wait (lock);
 }
 
-void TarvokMeterThreads::finish()
+void TarvokChunkThreads::finish()
 {
     if (threads.empty())
         return;
@@ -100,7 +100,7 @@ void TarvokMeterThreads::finish()
     stopThreads();
 }
 
-void TarvokMeterThreads::work()
+void TarvokChunkThreads::work()
 {
     std::unique_lock<std::mutex> lock (mutex);
     while (! stopping)
@@ -108,7 +108,7 @@ void TarvokMeterThreads::work()
             changed.wait (lock);
 }
 
-bool TarvokMeterThreads::runReadyTask (std::unique_lock<std::mutex>& lock)
+bool TarvokChunkThreads::runReadyTask (std::unique_lock<std::mutex>& lock)
 {
     // The task furthest behind first: it holds up the oldest chunk.
     Task* next = nullptr;
@@ -122,17 +122,17 @@ bool TarvokMeterThreads::runReadyTask (std::unique_lock<std::mutex>& lock)
     next->busy = true;
     auto& chunk = chunkAt (next->nextChunk);
     lock.unlock();
-    next->meter.meter->add (chunk.signals[(size_t) next->meter.signal], chunk.numFrames);
+    next->feed.consumer->add (chunk.signals[(size_t) next->feed.signal], chunk.numFrames);
     lock.lock();
 
     next->busy = false;
     ++next->nextChunk;
-    --chunk.metersLeft;
+    --chunk.consumersLeft;
     changed.notify_all();
     return true;
 }
 
-bool TarvokMeterThreads::isDone() const
+bool TarvokChunkThreads::isDone() const
 {
     for (const auto& task : tasks)
         if (task.nextChunk < numPublished)
