@@ -28,7 +28,7 @@ private:
     void writeDry (const Job& job, TarvokAudioFiles& formats, float gain, TarvokRenderResult& result) const;
     static std::vector<TarvokRenderResult::Setting> settingsOf (juce::AudioProcessor& processor, const TarvokAutomation& automation);
     int threadBudget() const;
-    int meterThreadsPerJob() const;
+    int helperThreadsPerJob() const;
     void writeStateFile() const;
 
     const TarvokRenderOptions& options;
