@@ -34,7 +34,7 @@ public:
     /** Returns once every consumer has taken everything written; the threads end. */
     void finish();
 
-    static constexpr int framesPerChunk = 8192, numChunks = 8;
+    static constexpr int framesPerChunk = 65536, numChunks = 4;
 
 private:
     struct Chunk
