@@ -131,6 +131,29 @@ TEST_F (RenderShortFiles, ATinyFileClaimingFourGigabytesRendersOnlyItsFrames)
     EXPECT_TRUE (result.err.contains ("the header claims " + juce::String (0xffffffffLL / 6) + " samples")) << result.err;
 }
 
+TEST_F (RenderShortFiles, ACutFlacFileRendersTheFramesThatDecode)
+{
+    writeWav (file ("in.wav"), testSignal (2, 96000), 16);
+    ASSERT_EQ (run ({ "in.wav", "-q", "-o", "whole.flac", "--clip-off", "--punch-off" }).exitCode, 0);
+    auto data = contentsOf (file ("whole.flac"));
+    data.setSize (data.getSize() / 2);
+    ASSERT_TRUE (file ("cut.flac").replaceWithData (data.getData(), data.getSize()));
+
+    ASSERT_EQ (run ({ "whole.flac", "-q", "-o", "whole.wav", "--bits", "32" }).exitCode, 0);
+    const auto result = run ({ "cut.flac", "-o", "cut.wav", "--bits", "32", "--json" });
+    ASSERT_EQ (result.exitCode, 0) << result.err;
+    EXPECT_TRUE (result.err.contains ("cut.flac: the header claims 96000 samples (2.00 s) but the file holds ")) << result.err;
+
+    // What is rendered is the start of the whole file's render, with no silence made up after it.
+    const auto whole = readAudio (file ("whole.wav")), cut = readAudio (file ("cut.wav"));
+    ASSERT_GT (cut.getNumSamples(), 24000);
+    ASSERT_LT (cut.getNumSamples(), 72000);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int index = 0; index < cut.getNumSamples(); ++index)
+            ASSERT_EQ (cut.getSample (channel, index), whole.getSample (channel, index)) << index;
+    EXPECT_GT (cut.getMagnitude (cut.getNumSamples() - 4800, 4800), 0.01f) << "the end holds the signal, not silence";
+}
+
 //==============================================================================
 using RenderClippedOutputs = RenderFixture;
 

@@ -16,7 +16,8 @@ TarvokChunkThreads::TarvokChunkThreads (const std::vector<int>& channelsPerSigna
         for (const auto numChannels : channelsPerSignal)
             chunk.signals.emplace_back (numChannels, framesPerChunk + maxBlockSize);
 
-    for (int thread = 0; thread < numThreads; ++thread)
+    // More threads than consumers would only wait.
+    for (int thread = 0; thread < juce::jmin (numThreads, (int) tasks.size()); ++thread)
         threads.emplace_back ([this]
         {
             TarvokInterruptFlag::blockOnThisThread();
