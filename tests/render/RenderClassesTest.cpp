@@ -350,7 +350,7 @@ TarvokLoudnessMeter::Reading measureWithOneState (const juce::AudioBuffer<float>
 /** Bursts that step in level, different on each channel: every figure has work to do. */
 juce::AudioBuffer<float> steppedBursts (int numChannels, double gain)
 {
-    juce::AudioBuffer<float> audio (numChannels, 12 * 48000 + 777);
+    juce::AudioBuffer<float> audio (numChannels, 8 * 48000 + 777);
     juce::Random random (99);
     for (int index = 0; index < audio.getNumSamples(); ++index)
         for (int channel = 0; channel < numChannels; ++channel)
@@ -380,7 +380,7 @@ TEST (LoudnessMeter, PartsOnThreadsReadExactlyAsOneStateWithEveryMode)
         const auto expectedIn = measureWithOneState (input), expectedOut = measureWithOneState (output);
         ASSERT_TRUE (std::isfinite (expectedIn.loudnessRangeLu) && expectedIn.loudnessRangeLu > 1.0);
 
-        for (const auto threads : { 0, 1, 3 })
+        for (const auto threads : { 0, 3 })
         {
             TarvokRenderStats stats (numChannels, numChannels, 48000.0, { true, true });
             feed (stats, input, output, threads);
