@@ -188,6 +188,8 @@ TEST_F (RenderClippedOutputs, IntegerFilesCountTheSamplesStoredAtFullScale)
                                     + " samples stored at full scale in 24-bit; --bits 32 (WAV) keeps them, or lower the Output")) << text.out;
     EXPECT_TRUE (text.out.contains ("  dry clipped  " + juce::String (expectedDry) + " samples stored at full scale in 24-bit")) << text.out;
     EXPECT_TRUE (text.err.isEmpty()) << "the summary says it already\n" << text.err;
+    const auto peakLine = text.out.fromFirstOccurrenceOf ("  peak         ", false, false).upToFirstOccurrenceOf ("\n", false, false);
+    EXPECT_TRUE (peakLine.startsWith ("in +") && peakLine.contains (", out +")) << "levels above full scale carry their sign\n" << text.out;
 
     const auto json = render ({ "-o", "json.wav", "--bits", "16", "--json" });
     ASSERT_EQ (json.exitCode, 0) << json.err;

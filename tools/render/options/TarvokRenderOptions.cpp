@@ -265,8 +265,9 @@ juce::String TarvokRenderOptions::usage (juce::AudioProcessor& processor)
          << helpLine ("", "RMS level over time, when the clip lights would have lit,")
          << helpLine ("", "and the gain over time. With several inputs, one picture")
          << helpLine ("", "per file beside its output: OUTPUTNAME-FILE.png")
-         << helpLine ("--plot-range DB", "the gain axis spans -DB to +DB on every picture, 1 to "
-                                         + juce::String (maxPlotGainRange) + " (default " + juce::String (defaultPlotGainRange) + ")")
+         << helpLine ("--plot-range DB", "the gain axis spans -DB to +DB on every picture, so that")
+         << helpLine ("", "pictures compare; 1 to " + juce::String (maxPlotGainRange) + " (default "
+                              + juce::String (defaultPlotGainRange) + ")")
          << helpLine ("--no-meter", "skip loudness and true peak (the costly figures): peaks,")
          << helpLine ("", "RMS, clip lights and clipped samples are still counted")
          << helpLine ("--match-dry", "write the dry signal at the processed file's integrated")
