@@ -2,6 +2,7 @@
 #include "TarvokDemoSignal.h"
 #include "TarvokInterruptFlag.h"
 #include "TarvokParallelJobs.h"
+#include "TarvokPresetChoice.h"
 #include "TarvokRenderFailure.h"
 #include "TarvokRenderJson.h"
 #include "TarvokRenderPlot.h"
@@ -54,6 +55,12 @@ void TarvokRenderApp::execute()
     if (options.showVersion)
     {
         out << "tarvok-render " << TARVOK_VERSION_STRING << " (" << TARVOK_PRODUCT_NAME << ")" << std::endl;
+        return;
+    }
+
+    if (options.listPresets)
+    {
+        out << TarvokPresetChoice::listing();
         return;
     }
 
@@ -191,9 +198,19 @@ void TarvokRenderApp::prepareState()
         options.parameters.applyTo (processor);
     }
 
+    if (options.presetName.isNotEmpty() && options.stateFile.isNotEmpty())
+        throw TarvokRenderFailure::usage ("--preset and --state both set every parameter; give one of them");
+
     QuelmoraTarvokVeskAudioProcessor processor;
     if (options.stateFile.isNotEmpty())
         loadedState = TarvokStateFile::load (resolve (options.stateFile), processor.getStateTypeName());
+
+    if (options.presetName.isNotEmpty())
+    {
+        auto preset = TarvokPresetChoice::find (options.presetName);
+        presetName = preset.name;
+        loadedState = std::move (preset.state);
+    }
 
     applySettings (processor);
     processor.getStateInformation (stateInForce);
@@ -314,6 +331,7 @@ std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderJob (const Job& job, 
     auto result = std::make_unique<TarvokRenderResult>();
     result->label = label;
     result->input = job.input;
+    result->preset = presetName;
     result->sampleRate = source->sampleRate;
     result->audioSeconds = job.seconds;
 

@@ -52,5 +52,6 @@ private:
     std::ostream& out;
     TarvokAudioFiles files;
     juce::MemoryBlock loadedState, stateInForce;
+    juce::String presetName;
     TarvokAutomation automation;
 };
