@@ -1,4 +1,5 @@
 #include "HostedPlugin.h"
+#include "SampleComparison.h"
 #include "TestDrumLoop.h"
 
 #include <gtest/gtest.h>
@@ -82,20 +83,6 @@ protected:
 
     juce::File folder;
 };
-
-int countDifferingSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
-        return std::max (a.getNumSamples(), b.getNumSamples()) * std::max (a.getNumChannels(), b.getNumChannels());
-
-    auto count = 0;
-
-    for (int channel = 0; channel < a.getNumChannels(); ++channel)
-        for (int i = 0; i < a.getNumSamples(); ++i)
-            count += a.getSample (channel, i) != b.getSample (channel, i) ? 1 : 0;
-
-    return count;
-}
 }
 
 TEST_F (Vst3PresetTest, EveryPresetFileLoadedAsAHostDoesGivesTheRenderersOutputBitForBit)

@@ -1,5 +1,6 @@
 #include "Lv2TestInstance.h"
 #include "RenderFixture.h"
+#include "SampleComparison.h"
 #include "TestDrumLoop.h"
 
 #include <lilv/lilv.h>
@@ -22,20 +23,6 @@ const PluginCase pluginCases[] {
     { TARVOK_LV2_URI, 2, "presets/loop.wav" },
     { TARVOK_LV2_MONO_URI, 1, "presets/loop-mono.wav" },
 };
-
-int countDifferingSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
-        return std::max (a.getNumSamples(), b.getNumSamples()) * std::max (a.getNumChannels(), b.getNumChannels());
-
-    auto count = 0;
-
-    for (int channel = 0; channel < a.getNumChannels(); ++channel)
-        for (int i = 0; i < a.getNumSamples(); ++i)
-            count += a.getSample (channel, i) != b.getSample (channel, i) ? 1 : 0;
-
-    return count;
-}
 
 /** The presets of a plug-in as an LV2 host lists and loads them through lilv. */
 class Lv2PresetTest : public RenderFixture
