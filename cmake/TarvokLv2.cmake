@@ -55,7 +55,7 @@ target_link_options(QuelmoraTarvokVesk_LV2 PRIVATE -Wl,--exclude-libs,ALL)
 if(NOT TARVOK_SANITIZE)
     target_link_options(QuelmoraTarvokVesk_LV2 PRIVATE -Wl,--no-undefined)
 endif()
-set(TARVOK_LV2_TTL "${TARVOK_LV2_BUNDLE}/manifest.ttl" "${TARVOK_LV2_BUNDLE}/dsp.ttl")
+set(TARVOK_LV2_TTL "${TARVOK_LV2_BUNDLE}/manifest.ttl" "${TARVOK_LV2_BUNDLE}/dsp.ttl" "${TARVOK_LV2_BUNDLE}/presets.ttl")
 add_custom_command(OUTPUT ${TARVOK_LV2_TTL}
     COMMAND tarvok_lv2_turtle "${TARVOK_LV2_BUNDLE}"
     DEPENDS tarvok_lv2_turtle

@@ -5,6 +5,8 @@ set(TARVOK_HOME_URL "https://www.quelmora.com/")
 set(TARVOK_PRODUCT_URL "https://www.quelmora.com/products/tarvok-vesk/")
 set(TARVOK_LV2_URI "https://www.quelmora.com/plugins/tarvok-vesk")
 set(TARVOK_LV2_MONO_URI "https://www.quelmora.com/plugins/tarvok-vesk-mono")
+set(TARVOK_MANUFACTURER_CODE Qlmr)
+set(TARVOK_PLUGIN_CODE Trvk)
 
 # Settings every target of the project compiles with.
 function(tarvok_target_defaults target)

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Installs the plug-in for the current user from a build folder (default: build/):
-# the VST3 bundle to ~/.vst3, the LV2 bundle to ~/.lv2 and the user manual to
-# ~/.local/share/Quelmora, where the plug-in's "Open manual" entry finds it.
+# the VST3 bundle to ~/.vst3, its factory presets to ~/.vst3/presets/Quelmora (where
+# Linux VST3 hosts look for them; the LV2 presets are inside the LV2 bundle), the LV2
+# bundle to ~/.lv2 and the user manual to ~/.local/share/Quelmora, where the plug-in's
+# "Open manual" entry finds it.
 set -eu
 
 build="${1:-build}"
@@ -28,6 +30,7 @@ install_bundle() # <bundle> <destination folder>
 }
 
 install_bundle "$artefacts/VST3/$name.vst3" "$HOME/.vst3"
+install_bundle "$artefacts/VST3/presets/Quelmora/$name" "$HOME/.vst3/presets/Quelmora"
 install_bundle "$artefacts/LV2/$name.lv2" "$HOME/.lv2"
 
 cmake --build "$build" --target tarvok_manual

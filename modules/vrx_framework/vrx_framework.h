@@ -28,6 +28,7 @@
 // Processor core
 #include "processor/VRXStateIdentifiers.h"
 #include "processor/VRXStateBlock.h"
+#include "processor/VRXFactoryPreset.h"
 #include "processor/VRXAudioProcessorBase.h"
 
 // Processing units

@@ -1,5 +1,6 @@
 #include "QuelmoraTarvokVeskAudioProcessor.h"
 #include "../product/QuelmoraTarvokVeskAudioProcessorEditor.h"
+#include "../product/TarvokFactoryPresets.h"
 
 namespace
 {
@@ -105,6 +106,11 @@ void QuelmoraTarvokVeskAudioProcessor::parameterChanged (const juce::String& par
 juce::AudioProcessorEditor* QuelmoraTarvokVeskAudioProcessor::createEditor()
 {
     return new QuelmoraTarvokVeskAudioProcessorEditor (*this, parameters);
+}
+
+juce::Array<juce::VRXFactoryPreset> QuelmoraTarvokVeskAudioProcessor::getFactoryPresets() const
+{
+    return TarvokFactoryPresets::all();
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

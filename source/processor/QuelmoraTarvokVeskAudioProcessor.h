@@ -18,6 +18,7 @@ public:
     using juce::AudioProcessor::processBlock;
 
     juce::AudioProcessorEditor* createEditor() override;
+    juce::Array<juce::VRXFactoryPreset> getFactoryPresets() const override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     virtual juce::String getStateTypeName() const { return TarvokParameters::stateType; }
 

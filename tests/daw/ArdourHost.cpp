@@ -30,13 +30,13 @@ juce::String ArdourHost::findMissingTool()
     return {};
 }
 
-ArdourHost::ArdourHost (const juce::File& vst3Bundle, const juce::File& lv2Bundle, const juce::File& scripts)
+ArdourHost::ArdourHost (const juce::File& vst3Bundle, const juce::File& vst3Presets, const juce::File& lv2Bundle, const juce::File& scripts)
     : home (juce::File::createTempFile ("tarvok-ardour-home")), scriptFolder (scripts)
 {
     if (! home.createDirectory())
         setupError = "cannot create " + home.getFullPathName();
     if (setupError.isEmpty())
-        setupError = installPlugins (vst3Bundle, lv2Bundle);
+        setupError = installPlugins (vst3Bundle, vst3Presets, lv2Bundle);
     if (setupError.isEmpty())
         setupError = installConfiguration (scripts);
 }
@@ -46,10 +46,11 @@ ArdourHost::~ArdourHost()
     home.deleteRecursively();
 }
 
-juce::String ArdourHost::installPlugins (const juce::File& vst3Bundle, const juce::File& lv2Bundle) const
+juce::String ArdourHost::installPlugins (const juce::File& vst3Bundle, const juce::File& vst3Presets, const juce::File& lv2Bundle) const
 {
     const auto vst3Folder = home.getChildFile (".vst3");
-    if (! linkInto (vst3Folder, vst3Bundle) || ! linkInto (home.getChildFile (".lv2"), lv2Bundle))
+    const auto presetsFolder = vst3Folder.getChildFile ("presets").getChildFile (vst3Presets.getParentDirectory().getFileName());
+    if (! linkInto (vst3Folder, vst3Bundle) || ! linkInto (presetsFolder, vst3Presets) || ! linkInto (home.getChildFile (".lv2"), lv2Bundle))
         return "cannot link the plug-in bundles into " + home.getFullPathName();
 
     // Ardour reads a VST3 only from the cache entry that its scanner wrote for the path

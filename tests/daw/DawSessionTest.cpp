@@ -1,6 +1,7 @@
 #include "ArdourHost.h"
 
 #include "processor/QuelmoraTarvokVeskAudioProcessor.h"
+#include "product/TarvokFactoryPresets.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,8 @@
 
 // One Ardour session, built and reopened once for all cases (each Ardour run takes a
 // few seconds): a drum loop on one stereo track per plug-in format, the built plug-in
-// inserted on each and set through Ardour's controls, then played before saving, after
+// inserted on each and set through Ardour's controls or from Ardour's list of the plug-in's
+// presets, then played before saving, after
 // reopening, and bypassed, while a tap after each plug-in keeps what it puts out. Every
 // capture must equal tarvok-render at the same settings (or, bypassed, the dry loop)
 // sample for sample, bit for bit.
@@ -36,13 +38,14 @@ struct AutomationStep
 };
 
 // Plain values in TarvokParameters::allIds order: input, output, mix, punch,
-// punch switch, clip, clip mode, clip switch.
+// punch switch, clip, clip mode, clip switch; or a factory preset, loaded in Ardour by name.
 struct PluginTrack
 {
     const char* name;
     const char* format;
     std::array<float, 8> plainValues;
     AutomationStep automation {};
+    const char* preset = nullptr;
 };
 
 const PluginTrack pluginTracks[] {
@@ -50,7 +53,27 @@ const PluginTrack pluginTracks[] {
     { "lv2", "LV2", { -4, 1, 65, 85, 1, 70, 1, 1 } },     // both stages on, hard clip
     // As the lv2 track, but its clip mode goes from soft to hard after 75 cycles (0.8 s).
     { "lv2-automated", "LV2", { -4, 1, 65, 85, 1, 70, 1, 1 }, { "paramClipMode", 75 * blockSize, 0, 1 } },
+    // Ardour 7.3 hangs loading a VST3 preset file of a JUCE plug-in (its preset loader holds
+    // the plug-in's process lock while JUCE's controller asks it to re-read the parameters,
+    // which takes that lock again), so only the LV2 loads one here.
+    { "lv2-preset", "LV2", {}, {}, "Parallel Drums" },
 };
+
+// The values a track's plug-in runs with: its own, or its preset's.
+std::array<float, 8> plainValuesOf (const PluginTrack& track)
+{
+    if (track.preset == nullptr)
+        return track.plainValues;
+
+    std::array<float, 8> values {};
+    const auto preset = TarvokFactoryPresets::find (track.preset);
+    jassert (preset.has_value());
+    for (size_t i = 0; i < TarvokParameters::allIds.size(); ++i)
+        for (const auto& [parameterId, plainValue] : preset->plainValues)
+            if (parameterId == TarvokParameters::allIds[i])
+                values[i] = plainValue;
+    return values;
+}
 
 const char* const capturedStages[] { "fresh", "reopened" };
 
@@ -238,7 +261,7 @@ private:
             return;
         }
 
-        host = std::make_unique<ArdourHost> (juce::File (TARVOK_DAW_VST3_BUNDLE), juce::File (TARVOK_DAW_LV2_BUNDLE),
+        host = std::make_unique<ArdourHost> (juce::File (TARVOK_DAW_VST3_BUNDLE), juce::File (TARVOK_DAW_VST3_PRESETS), juce::File (TARVOK_DAW_LV2_BUNDLE),
                                              juce::File (TARVOK_DAW_SCRIPTS));
         failure = host->getSetupError();
         for (const auto* mode : { "create", "reopen" })
@@ -261,6 +284,8 @@ private:
                 printed[fields[1] + "/" + fields[2] + "/" + fields[3]] = fields[4].getDoubleValue();
             else if (fields[0] == "bypass" && fields.size() == 4)
                 printed["bypass/" + fields[1] + "/" + fields[2]] = fields[3].getDoubleValue();
+            else if (fields[0] == "preset" && fields.size() == 3)
+                listedPresets[fields[1]].add (fields[2]);
             else if (fields[0] == "done" && fields.size() == 2 && fields[1] == mode)
                 finished = true;
         }
@@ -284,8 +309,11 @@ private:
         {
             const juce::String format (track.format);
             text << "    { name = " << luaString (track.name) << ", format = " << luaString (format)
-                 << ", plugin = " << luaString (format == "VST3" ? TARVOK_DAW_PRODUCT_NAME : TARVOK_DAW_LV2_URI) << ", values = {\n";
-            for (size_t i = 0; i < TarvokParameters::allIds.size(); ++i)
+                 << ", plugin = " << luaString (format == "VST3" ? TARVOK_DAW_PRODUCT_NAME : TARVOK_DAW_LV2_URI);
+            if (track.preset != nullptr)
+                text << ", preset = " << luaString (track.preset);
+            text << ", values = {\n";
+            for (size_t i = 0; i < TarvokParameters::allIds.size() && track.preset == nullptr; ++i)
             {
                 const auto& target = parameter (processor, TarvokParameters::allIds[i]);
                 text << "      { label = " << luaString (target.getName (128))
@@ -312,7 +340,9 @@ private:
             const auto output = work.getChildFile (juce::String ("reference-") + track.name + ".wav");
             juce::StringArray command { TARVOK_RENDER_PROGRAM, work.getChildFile ("drums.wav").getFullPathName(),
                                         "-o", output.getFullPathName(), "--block", juce::String (blockSize), "-q" };
-            for (size_t i = 0; i < TarvokParameters::allIds.size(); ++i)
+            if (track.preset != nullptr)
+                command.addArray ({ "--preset", track.preset });
+            for (size_t i = 0; i < TarvokParameters::allIds.size() && track.preset == nullptr; ++i)
                 command.addArray ({ "--set", juce::String (TarvokParameters::allIds[i]) + "=" + juce::String (track.plainValues[i]) });
             if (const auto& step = track.automation; step.parameterId != nullptr)
             {
@@ -338,6 +368,9 @@ private:
     static juce::String missingTool, failure;
     static std::unique_ptr<ArdourHost> host;
     static std::map<juce::String, double> printed;
+
+protected:
+    static std::map<juce::String, juce::StringArray> listedPresets; // by track
 };
 
 juce::AudioBuffer<float> DawSessionTest::loop;
@@ -346,6 +379,7 @@ juce::File DawSessionTest::work;
 juce::String DawSessionTest::missingTool, DawSessionTest::failure;
 std::unique_ptr<ArdourHost> DawSessionTest::host;
 std::map<juce::String, double> DawSessionTest::printed;
+std::map<juce::String, juce::StringArray> DawSessionTest::listedPresets;
 
 // Ardour shows a VST3's values normalised and an LV2's control ports in plain units. An
 // automated parameter shows its lane's value instead, and the capture checks it.
@@ -365,14 +399,32 @@ TEST_F (DawSessionTest, ValuesSetThroughArdourAreWhatArdourReportsAfterReopening
                 SCOPED_TRACE (juce::String (track.name) + " " + stage + " " + target.getName (128));
                 ASSERT_FALSE (std::isnan (reported)) << "Ardour reported no value";
                 const auto plain = juce::String (track.format) == "VST3" ? target.convertFrom0to1 ((float) reported) : (float) reported;
-                EXPECT_NEAR (plain, track.plainValues[i], 1.0e-3f);
+                EXPECT_NEAR (plain, plainValuesOf (track)[i], 1.0e-3f);
             }
         }
     }
 }
 
-// The values set through Ardour's controls, and the automation written in Ardour, reach
-// the plug-in, and its state comes back when the session is reopened.
+// Ardour's preset list of each format holds the factory presets, by name.
+TEST_F (DawSessionTest, ArdourListsTheFactoryPresetsForTheVst3AndTheLv2)
+{
+    juce::StringArray expected;
+    for (const auto& preset : TarvokFactoryPresets::all())
+        expected.add (preset.name);
+    expected.sort (false);
+
+    for (const auto& track : pluginTracks)
+    {
+        SCOPED_TRACE (track.name);
+        auto listed = listedPresets[track.name];
+        listed.sort (false);
+        EXPECT_EQ (listed, expected);
+    }
+}
+
+// The values set through Ardour's controls or a preset loaded from its list, and the
+// automation written in Ardour, reach the plug-in, and its state comes back when the
+// session is reopened.
 TEST_F (DawSessionTest, PlaybackEqualsTheRendererBeforeSavingAndAfterReopening)
 {
     for (const auto& track : pluginTracks)

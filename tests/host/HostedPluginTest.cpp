@@ -435,17 +435,29 @@ TEST_P (HostedPluginTest, MonoLayoutsAreOfferedExceptStereoToMono)
     }
 }
 
-// The processor's one unnamed program would be a preset without a name in an LV2 host's
-// menu, so the LV2 bundle lists none. (JUCE's VST3 host finds programs only through a
-// program-change parameter, which the VST3 wrapper adds for two programs or more.)
-TEST (Lv2Bundle, ListsNoNamelessPreset)
+// JUCE's LV2 host offers the bundle's presets as programs: the factory presets, each by its
+// name (the names of the VST3 preset files), and no nameless one for the processor's single
+// unnamed program. (JUCE's VST3 host finds programs only through a program-change
+// parameter, which the VST3 wrapper adds for two programs or more.)
+TEST (Lv2Bundle, OffersTheFactoryPresetsAsNamedPrograms)
 {
     HostedPlugin plugin (HostedFormat::lv2);
     ASSERT_TRUE (plugin.wasFound()) << plugin.getScanError();
     juce::String error;
     const auto instance = plugin.createInstance (sampleRate, blockSize, error);
     ASSERT_NE (instance, nullptr) << error;
-    EXPECT_EQ (instance->getNumPrograms(), 0);
+
+    juce::StringArray programs, presetFiles;
+    for (int i = 0; i < instance->getNumPrograms(); ++i)
+        programs.add (instance->getProgramName (i));
+    for (const auto& presetFile : juce::File (TARVOK_HOST_VST3_PRESETS).findChildFiles (juce::File::findFiles, false, "*.vstpreset"))
+        presetFiles.add (presetFile.getFileNameWithoutExtension());
+
+    EXPECT_FALSE (programs.contains (""));
+    programs.sort (false);
+    presetFiles.sort (false);
+    EXPECT_FALSE (programs.isEmpty());
+    EXPECT_EQ (programs, presetFiles);
 }
 
 // The bundle's description of the plug-in names its maker with the home page and no e-mail

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <processor/QuelmoraTarvokVeskAudioProcessor.h>
+#include <product/TarvokFactoryPresets.h>
 #include <lv2/core/lv2.h>
 #include <lv2/presets/presets.h>
 #include <lv2/ui/ui.h>
@@ -110,7 +111,7 @@ TEST_F (Lv2BundleTest, EachPluginHasAControlPortPerParameterAsTheProcessorDefine
     }
 }
 
-TEST_F (Lv2BundleTest, HostsFindTheBypassLatencyMakerAndWindowAndNoPreset)
+TEST_F (Lv2BundleTest, HostsFindTheBypassLatencyMakerWindowAndFactoryPresets)
 {
     for (const auto* uri : pluginUris)
     {
@@ -139,7 +140,7 @@ TEST_F (Lv2BundleTest, HostsFindTheBypassLatencyMakerAndWindowAndNoPreset)
         lilv_nodes_free (required);
 
         LilvNodes* presets = lilv_plugin_get_related (plugin, nodes.uri (LV2_PRESETS__Preset));
-        EXPECT_EQ (lilv_nodes_size (presets), 0u);
+        EXPECT_EQ (lilv_nodes_size (presets), (unsigned) TarvokFactoryPresets::all().size());
         lilv_nodes_free (presets);
 
         LilvUIs* uis = lilv_plugin_get_uis (plugin);

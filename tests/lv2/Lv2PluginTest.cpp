@@ -1,5 +1,6 @@
 #include "Lv2TestInstance.h"
 #include "RenderFixture.h"
+#include "SampleComparison.h"
 
 #include <lilv/lilv.h>
 #include <processor/QuelmoraTarvokVeskAudioProcessor.h>
@@ -45,20 +46,6 @@ const RenderCase renderCases[] {
     // No block length announced: blocks longer than the plug-in's fallback come in pieces.
     { "stereo, no announced block length, 10000-sample blocks", TARVOK_LV2_URI, 2, 10000, false, &everyControlMoved },
 };
-
-int countDifferingSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
-        return std::max (a.getNumSamples(), b.getNumSamples()) * std::max (a.getNumChannels(), b.getNumChannels());
-
-    auto count = 0;
-
-    for (int channel = 0; channel < a.getNumChannels(); ++channel)
-        for (int i = 0; i < a.getNumSamples(); ++i)
-            count += a.getSample (channel, i) != b.getSample (channel, i) ? 1 : 0;
-
-    return count;
-}
 
 juce::StringArray renderArguments (const Settings& settings)
 {

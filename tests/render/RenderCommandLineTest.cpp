@@ -520,7 +520,7 @@ TEST_F (RenderJson, OneObjectPerFileWithTheNumbersOfTheTextSummary)
     const juce::String perFile[] = { text.out.upToFirstOccurrenceOf ("[2/2]", false, false),
                                      text.out.fromFirstOccurrenceOf ("[2/2]", true, false) };
 
-    const juce::StringArray topKeys { "input_file", "output_file", "output_format", "output_bits", "output_channels", "sample_rate_hz",
+    const juce::StringArray topKeys { "input_file", "output_file", "preset", "output_format", "output_bits", "output_channels", "sample_rate_hz",
                                       "duration_s", "render_time_s", "realtime_factor", "input", "output", "rms_change_db", "loudness_gain_lu",
                                       "clipped_samples", "dry_file", "dry_gain_db", "dry_peak_dbfs", "dry_clipped_samples", "parameters",
                                       "automated", "warnings" };

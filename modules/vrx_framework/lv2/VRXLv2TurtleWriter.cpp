@@ -12,12 +12,14 @@ namespace
         "@prefix lv2:   <http://lv2plug.in/ns/lv2core#> .\n"
         "@prefix opts:  <http://lv2plug.in/ns/ext/options#> .\n"
         "@prefix pg:    <http://lv2plug.in/ns/ext/port-groups#> .\n"
+        "@prefix pset:  <http://lv2plug.in/ns/ext/presets#> .\n"
         "@prefix rdf:   <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
         "@prefix rdfs:  <http://www.w3.org/2000/01/rdf-schema#> .\n"
         "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
         "@prefix ui:    <http://lv2plug.in/ns/extensions/ui#> .\n"
         "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
-        "@prefix urid:  <http://lv2plug.in/ns/ext/urid#> .\n\n";
+        "@prefix urid:  <http://lv2plug.in/ns/ext/urid#> .\n"
+        "@prefix xsd:   <http://www.w3.org/2001/XMLSchema#> .\n\n";
 
     /** A Turtle string literal. */
     String quoted (const String& text)
@@ -44,18 +46,21 @@ namespace
     }
 }
 
-Result VRXLv2TurtleWriter::writeBundle (const File& bundle, const Array<VRXLv2ControlPort>& controls)
+Result VRXLv2TurtleWriter::writeBundle (const File& bundle, const Array<VRXLv2ControlPort>& controls, const Array<Preset>& presets)
 {
     if (! bundle.createDirectory())
         return Result::fail ("cannot create " + bundle.getFullPathName());
 
-    if (const auto result = writeFile (bundle.getChildFile ("manifest.ttl"), createManifest()); result.failed())
+    if (const auto result = writeFile (bundle.getChildFile ("manifest.ttl"), createManifest (presets)); result.failed())
+        return result;
+
+    if (const auto result = writeFile (bundle.getChildFile ("presets.ttl"), createPresets (controls, presets)); result.failed())
         return result;
 
     return writeFile (bundle.getChildFile ("dsp.ttl"), createPluginDescriptions (controls));
 }
 
-String VRXLv2TurtleWriter::createManifest()
+String VRXLv2TurtleWriter::createManifest (const Array<Preset>& presets)
 {
     String text (prefixes);
 
@@ -64,6 +69,15 @@ String VRXLv2TurtleWriter::createManifest()
              << "\ta lv2:Plugin ;\n"
              << "\tlv2:binary <" << VRXLv2Bundle::binaryName << "> ;\n"
              << "\trdfs:seeAlso <dsp.ttl> .\n\n";
+
+    // Hosts list the presets from the manifest and read a preset's values when it is chosen.
+    for (const auto& plugin : VRXLv2Bundle::plugins)
+        for (const auto& preset : presets)
+            text << "<" << presetUri (plugin, preset) << ">\n"
+                 << "\ta pset:Preset ;\n"
+                 << "\tlv2:appliesTo <" << plugin.uri << "> ;\n"
+                 << "\trdfs:label " << quoted (preset.name) << " ;\n"
+                 << "\trdfs:seeAlso <presets.ttl> .\n\n";
 
     text << "<" << VRXLv2Bundle::uiUri << ">\n"
          << "\ta ui:X11UI ;\n"
@@ -82,6 +96,50 @@ String VRXLv2TurtleWriter::createPluginDescriptions (const Array<VRXLv2ControlPo
     // The window's description goes with the plug-ins': lilv reads a file that the manifest
     // names for a plug-in, but not one named for a UI alone.
     return text << describeUi();
+}
+
+String VRXLv2TurtleWriter::createPresets (const Array<VRXLv2ControlPort>& controls, const Array<Preset>& presets)
+{
+    String text (prefixes);
+
+    for (const auto& plugin : VRXLv2Bundle::plugins)
+        for (const auto& preset : presets)
+            text << describePreset (plugin, preset, controls);
+
+    return text;
+}
+
+String VRXLv2TurtleWriter::presetUri (const VRXLv2Bundle::Plugin& plugin, const Preset& preset)
+{
+    const auto fragment = preset.name.toLowerCase().retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789 ")
+                                     .trim().replaceCharacter (' ', '-');
+    return String (plugin.uri) + "#preset-" + fragment;
+}
+
+String VRXLv2TurtleWriter::describePreset (const VRXLv2Bundle::Plugin& plugin, const Preset& preset,
+                                           const Array<VRXLv2ControlPort>& controls)
+{
+    jassert (preset.controlValues.size() == controls.size());
+    StringArray ports;
+
+    for (int i = 0; i < controls.size(); ++i)
+        ports.add ("[ lv2:symbol " + quoted (controls.getReference (i).symbol)
+                   + " ; pset:value " + decimal (preset.controlValues[i]) + " ]");
+
+    // The values again, as the state interface stores them: the state block, which a host
+    // hands back to the plug-in's restore when it loads the preset.
+    String text;
+    text << "<" << presetUri (plugin, preset) << ">\n"
+         << "\ta pset:Preset ;\n"
+         << "\tlv2:appliesTo <" << plugin.uri << "> ;\n"
+         << "\trdfs:label " << quoted (preset.name) << " ;\n"
+         << "\trdfs:comment " << quoted (preset.description) << " ;\n"
+         << "\tlv2:port " << ports.joinIntoString (" ,\n\t\t") << " ;\n"
+         << "\tstate:state [\n"
+         << "\t\t<" << VRXLv2Bundle::stateKey << "> \""
+         << Base64::toBase64 (preset.state.getData(), preset.state.getSize()) << "\"^^xsd:base64Binary\n"
+         << "\t] .\n\n";
+    return text;
 }
 
 String VRXLv2TurtleWriter::describePortGroups (const VRXLv2Bundle::Plugin& plugin)

@@ -3,19 +3,34 @@
 namespace juce
 {
 /**
-    Writes the bundle's description: manifest.ttl (what the bundle holds) and dsp.ttl (each
-    plug-in's ports, made from the processor's parameters, and the window).
+    Writes the bundle's description: manifest.ttl (what the bundle holds), dsp.ttl (each
+    plug-in's ports, made from the processor's parameters, and the window) and presets.ttl
+    (the factory presets, for every plug-in of the bundle).
 */
 class VRXLv2TurtleWriter
 {
 public:
-    /** Writes both files into the bundle folder; fails with the first file that could not be written. */
-    static Result writeBundle (const File& bundle, const Array<VRXLv2ControlPort>& controls);
+    /** A factory preset as the bundle stores it: a value for each control port, in port
+        order, and the state block that the plug-in's state interface stores. */
+    struct Preset
+    {
+        String name, description;
+        Array<float> controlValues;
+        MemoryBlock state;
+    };
 
-    static String createManifest();
+    /** Writes the files into the bundle folder; fails with the first file that could not be written. */
+    static Result writeBundle (const File& bundle, const Array<VRXLv2ControlPort>& controls, const Array<Preset>& presets);
+
+    static String createManifest (const Array<Preset>& presets);
     static String createPluginDescriptions (const Array<VRXLv2ControlPort>& controls);
+    static String createPresets (const Array<VRXLv2ControlPort>& controls, const Array<Preset>& presets);
+
+    /** The preset's URI: the plug-in's, with a fragment made from the preset's name. */
+    static String presetUri (const VRXLv2Bundle::Plugin& plugin, const Preset& preset);
 
 private:
+    static String describePreset (const VRXLv2Bundle::Plugin& plugin, const Preset& preset, const Array<VRXLv2ControlPort>& controls);
     static String describePlugin (const VRXLv2Bundle::Plugin& plugin, const Array<VRXLv2ControlPort>& controls);
     static String describePortGroups (const VRXLv2Bundle::Plugin& plugin);
     static String describeControlPort (uint32 index, const VRXLv2ControlPort& control);

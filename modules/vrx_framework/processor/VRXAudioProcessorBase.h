@@ -21,7 +21,8 @@ public:
     bool producesMidi() const override           { return false; }
     bool hasEditor() const override              { return true; }
 
-    /** One unnamed program, as VST3 and AU hosts expect one. (The LV2 bundle lists no presets.) */
+    /** One unnamed program, as VST3 and AU hosts expect one. The factory presets reach the
+        hosts' preset lists as files instead (see getFactoryPresets). */
     int getNumPrograms() override                             { return 1; }
     int getCurrentProgram() override                          { return 0; }
     void setCurrentProgram (int) override                     {}
@@ -31,6 +32,9 @@ public:
     void getStateInformation (MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    /** The presets the build writes as VST3 preset files and into the LV2 bundle. */
+    virtual Array<VRXFactoryPreset> getFactoryPresets() const { return {}; }
 
     virtual void writeAdditionalData (ValueTree& node);
     virtual void readAdditionalData (ValueTree& node);

@@ -1,13 +1,14 @@
 -- Drives one Ardour session headless for the DAW test: ardour7-lua session.lua MODE SETTINGS
 --   create  builds the session: a drum region on each track, the plug-in on each, the
---           settings made through Ardour's controls and a step written into a lane where
---           a track asks for one; saves, then plays the session and captures what each
---           plug-in puts out
+--           settings made through Ardour's controls (or a factory preset loaded from
+--           Ardour's preset list) and a step written into a lane where a track asks for
+--           one; saves, then plays the session and captures what each plug-in puts out
 --   reopen  loads the saved session, reports the values, captures again, then bypasses
 --           each plug-in and captures once more
 -- SETTINGS is a Lua file returning the table the test wrote (see DawSessionTest.cpp).
 -- Results go to stdout as tab-separated lines: "reported STAGE TRACK LABEL VALUE",
--- "bypass TRACK LABEL VALUE", "captured NAME" and, once everything has succeeded and the
+-- "bypass TRACK LABEL VALUE", "preset TRACK LABEL" (each preset Ardour lists for a
+-- track's plug-in), "captured NAME" and, once everything has succeeded and the
 -- session is closed, "done MODE". A run that ends without that last line has failed,
 -- whatever its exit status.
 --
@@ -129,6 +130,21 @@ local function plugin_controls (plugin)
 	return controls
 end
 
+-- The presets Ardour's preset menu offers for the plug-in.
+local function list_presets (processor, plan)
+	for record in processor:to_insert ():plugin (0):get_info ():get_presets (false):iter () do
+		emit ("preset", plan.name, record.label)
+	end
+end
+
+-- Loads the plan's preset as Ardour's preset menu does.
+local function load_preset (processor, plan)
+	local plugin = processor:to_insert ():plugin (0)
+	local record = plugin:preset_by_label (plan.preset)
+	assert (record, plan.format .. " lists no preset " .. plan.preset)
+	assert (plugin:load_preset (record), "cannot load the preset " .. plan.preset)
+end
+
 -- A lane that steps from `before` to `after` at the step's sample, played back by Ardour.
 local function write_step (control, step)
 	local lane = control:alist ()
@@ -211,7 +227,10 @@ local function create ()
 	for _, plan in ipairs (settings.tracks) do
 		local track = new_stereo_track (plan.name)
 		place_region (track, drums)
-		local controls = plugin_controls (insert_plugin (track, plan))
+		local plugin = insert_plugin (track, plan)
+		list_presets (plugin, plan)
+		if plan.preset then load_preset (plugin, plan) end
+		local controls = plugin_controls (plugin)
 		for _, value in ipairs (plan.values) do
 			local control = assert (controls[value.label], plan.format .. " has no control " .. value.label)
 			control:set_value (value.value, PBD.GroupControlDisposition.NoGroup)

@@ -36,7 +36,7 @@ namespace
         { "--clip-off",  TarvokParameters::clipBypass,  "0" },
     };
 
-    const juce::StringArray valueOptionNames { "-o", "--output", "--bits", "--block", "--state",
+    const juce::StringArray valueOptionNames { "-o", "--output", "--bits", "--block", "--preset", "--state",
                                                "--save-state", "--demo-dry", "--set", "--automate", "--jobs", "--plot",
                                                "--plot-range" };
 
@@ -122,6 +122,7 @@ bool TarvokRenderOptions::takeFlag (const juce::String& name)
     else if (name == "--no-meter")              noMeter = true;
     else if (name == "-h" || name == "--help")  showHelp = true;
     else if (name == "--version")               showVersion = true;
+    else if (name == "--list-presets")          listPresets = true;
     else                                        return false;
 
     return true;
@@ -139,6 +140,7 @@ bool TarvokRenderOptions::takeValue (const juce::String& name, const juce::Strin
     }
 
     if (name == "-o" || name == "--output")  output = value;
+    else if (name == "--preset")             presetName = value;
     else if (name == "--state")              stateFile = value;
     else if (name == "--save-state")         saveStateFile = value;
     else if (name == "--demo-dry")           demoDryFile = value;
@@ -220,7 +222,7 @@ juce::String TarvokRenderOptions::usage (juce::AudioProcessor& processor)
          << helpLine ("", "run each file's meters beside it; the outputs and figures")
          << helpLine ("", "are the same for any N")
          << "\nParameters (plain units, rounded to the parameter's step as the window does;\n"
-         << "applied after --state):\n";
+         << "applied after --preset or --state):\n";
 
     for (const auto& option : parameterOptions)
         text << helpLine (juce::String (option.name) + " " + option.placeholder, rangeOf (option.parameterId));
@@ -243,7 +245,9 @@ juce::String TarvokRenderOptions::usage (juce::AudioProcessor& processor)
          << helpLine ("", "the options above. Applied between blocks, which split at")
          << helpLine ("", "the points (never shorter than "
                               + juce::String (TarvokAutomation::minimumBlockLength) + " samples for a split)")
-         << "\nState:\n"
+         << "\nPresets and state:\n"
+         << helpLine ("--preset NAME", "start from a factory preset, as a host loads it")
+         << helpLine ("--list-presets", "list the factory presets")
          << helpLine ("--state FILE", "load a state block saved by the plug-in")
          << helpLine ("--save-state FILE", "write the state in force, after the settings above")
          << "\nDemo:\n"
@@ -251,7 +255,7 @@ juce::String TarvokRenderOptions::usage (juce::AudioProcessor& processor)
          << helpLine ("--demo-dry FILE", "also write the unprocessed demo, for comparison")
          << "\nReports:\n"
          << helpLine ("--json", "the summary as one JSON object per file and line, keys:")
-         << helpLine ("", "input_file, output_file, output_format, output_bits,")
+         << helpLine ("", "input_file, output_file, preset, output_format, output_bits,")
          << helpLine ("", "output_channels, sample_rate_hz, duration_s, render_time_s,")
          << helpLine ("", "realtime_factor, input and output {sample_peak_dbfs,")
          << helpLine ("", "true_peak_dbtp, clip_lights, integrated_lufs,")

@@ -18,14 +18,14 @@ public:
     static constexpr int defaultPlotGainRange = 12, maxPlotGainRange = 48;
 
     juce::StringArray inputs;
-    juce::String output, stateFile, saveStateFile, demoDryFile, automationFile, plotFile;
+    juce::String output, presetName, stateFile, saveStateFile, demoDryFile, automationFile, plotFile;
     TarvokParameterSettings parameters;
     int bitDepth = 0; // 0: chosen from the input
     int blockSize = defaultBlockSize;
     int jobs = 0; // 0: one per core
     int plotGainRange = defaultPlotGainRange; // dB above and below 0 on the picture's gain axis
     bool demo = false, force = false, stereo = false, quiet = false, json = false, matchDry = false, noMeter = false;
-    bool showHelp = false, showVersion = false;
+    bool showHelp = false, showVersion = false, listPresets = false;
 
 private:
     bool takeFlag (const juce::String& name);

@@ -31,6 +31,7 @@ juce::String TarvokRenderJson::format (const TarvokRenderResult& result)
     auto* object = new juce::DynamicObject();
     object->setProperty ("input_file", pathOrNull (result.input));
     object->setProperty ("output_file", pathOrNull (result.output));
+    object->setProperty ("preset", result.preset.isNotEmpty() ? juce::var (result.preset) : juce::var());
     object->setProperty ("output_format", written ? juce::var (result.format) : juce::var());
     object->setProperty ("output_bits", written ? juce::var (result.bitDepth) : juce::var());
     object->setProperty ("output_channels", result.numChannels);

@@ -15,6 +15,7 @@ struct TarvokRenderResult
     juce::String label;   // "[1/2] kick.wav", or "demo"
     juce::File input;     // none for the demo
     juce::File output;    // none when no file was written
+    juce::String preset;  // the factory preset's name; empty without --preset
     juce::String format;  // "WAV"; empty when no file was written
     int bitDepth = 0, numChannels = 0;
     double sampleRate = 0.0, audioSeconds = 0.0, elapsedSeconds = 0.0;

@@ -27,6 +27,8 @@ juce::String TarvokRenderSummary::format (const TarvokRenderResult& result)
 
     juce::String text;
     text << result.label << " -> " << (result.output != juce::File() ? result.output.getFullPathName() : "(no file)") << "\n";
+    if (result.preset.isNotEmpty())
+        text << "  preset       " << result.preset << "\n";
     if (result.format.isNotEmpty())
         text << "  written      " << describeOutput (result.format, result.bitDepth, result.numChannels, result.sampleRate) << "\n";
     text << settingsLine (result)

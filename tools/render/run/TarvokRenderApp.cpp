@@ -1,6 +1,7 @@
 #include "TarvokRenderApp.h"
 #include "TarvokInterruptFlag.h"
 #include "TarvokParallelJobs.h"
+#include "TarvokPresetChoice.h"
 #include "TarvokRenderFailure.h"
 #include "TarvokRenderJson.h"
 #include "TarvokRenderPlot.h"
@@ -44,6 +45,12 @@ void TarvokRenderApp::execute (const TarvokRenderOptions& options, std::ostream&
     if (options.showVersion)
     {
         out << "tarvok-render " << TARVOK_VERSION_STRING << " (" << TARVOK_PRODUCT_NAME << ")" << std::endl;
+        return;
+    }
+
+    if (options.listPresets)
+    {
+        out << TarvokPresetChoice::listing();
         return;
     }
 
@@ -117,6 +124,7 @@ std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderJob (const Job& job, 
     auto result = std::make_unique<TarvokRenderResult>();
     result->label = label;
     result->input = job.input;
+    result->preset = plan.getPresetName();
     result->sampleRate = source->sampleRate;
     result->audioSeconds = job.seconds;
 

@@ -1,5 +1,6 @@
 #include "TarvokRenderPlan.h"
 #include "TarvokDemoSignal.h"
+#include "TarvokPresetChoice.h"
 #include "TarvokRenderFailure.h"
 #include "TarvokStateFile.h"
 #include "processor/QuelmoraTarvokVeskAudioProcessor.h"
@@ -153,9 +154,19 @@ void TarvokRenderPlan::prepareState()
         warnings.addArray (options.parameters.applyTo (processor));
     }
 
+    if (options.presetName.isNotEmpty() && options.stateFile.isNotEmpty())
+        throw TarvokRenderFailure::usage ("--preset and --state both set every parameter; give one of them");
+
     QuelmoraTarvokVeskAudioProcessor processor;
     if (options.stateFile.isNotEmpty())
         loadedState = TarvokStateFile::load (resolve (options.stateFile), processor.getStateTypeName());
+
+    if (options.presetName.isNotEmpty())
+    {
+        auto preset = TarvokPresetChoice::find (options.presetName);
+        presetName = preset.name;
+        loadedState = std::move (preset.state);
+    }
 
     applySettings (processor);
     processor.getStateInformation (stateInForce);

@@ -28,6 +28,8 @@ public:
     const std::vector<Job>& getJobs() const noexcept              { return jobs; }
     const TarvokAutomation& getAutomation() const noexcept        { return automation; }
     const juce::MemoryBlock& getStateInForce() const noexcept     { return stateInForce; }
+    /** The factory preset rendered with; empty when none was named. */
+    const juce::String& getPresetName() const noexcept            { return presetName; }
     /** Where --save-state writes; none when it was not asked for. */
     const juce::File& getStateOutput() const noexcept             { return stateOutput; }
     /** About the settings (rounded values, automation); each job has its own too. */
@@ -57,6 +59,7 @@ private:
     TarvokAudioFiles files;
     std::vector<Job> jobs;
     juce::MemoryBlock loadedState, stateInForce;
+    juce::String presetName;
     TarvokAutomation automation;
     juce::File stateOutput;
     juce::StringArray warnings;
