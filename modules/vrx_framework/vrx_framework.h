@@ -19,16 +19,22 @@
 #include <atomic>
 #include <cstring>
 #include <thread>
-#include <juce_audio_processors/juce_audio_processors.h>
-#include <juce_audio_utils/juce_audio_utils.h>
-#include <juce_dsp/juce_dsp.h>
-#include <juce_gui_extra/juce_gui_extra.h>
-#include <juce_opengl/juce_opengl.h>
+/** Config: VRX_FRAMEWORK_DSP_ONLY
+    Declares only the processing units, over JUCE's DSP modules alone: for builds that
+    need no processor, window or settings file, such as the DSP tests cross-built for
+    another CPU without that platform's GUI libraries.
+*/
+#ifndef VRX_FRAMEWORK_DSP_ONLY
+ #define VRX_FRAMEWORK_DSP_ONLY 0
+#endif
 
-// Processor core
-#include "processor/VRXStateIdentifiers.h"
-#include "processor/VRXStateBlock.h"
-#include "processor/VRXAudioProcessorBase.h"
+#include <juce_dsp/juce_dsp.h>
+#if ! VRX_FRAMEWORK_DSP_ONLY
+ #include <juce_audio_processors/juce_audio_processors.h>
+ #include <juce_audio_utils/juce_audio_utils.h>
+ #include <juce_gui_extra/juce_gui_extra.h>
+ #include <juce_opengl/juce_opengl.h>
+#endif
 
 // Processing units
 #include "dsp/VRXFloat4.h"
@@ -40,6 +46,12 @@
 #include "dsp/VRXMixProcessor.h"
 #include "dsp/TransientShaperModelAProcessor.h"
 #include "dsp/ClassicClipProcessor.h"
+
+#if ! VRX_FRAMEWORK_DSP_ONLY
+// Processor core
+#include "processor/VRXStateIdentifiers.h"
+#include "processor/VRXStateBlock.h"
+#include "processor/VRXAudioProcessorBase.h"
 
 // Settings file
 #include "settings/VRXUserFolders.h"
@@ -66,3 +78,4 @@
 #include "editor/VRXViewContainerComponent.h"
 #include "editor/VRXMainContainerComponent.h"
 #include "editor/VRXAudioProcessorEditorBase.h"
+#endif
