@@ -36,6 +36,13 @@
  #include <juce_opengl/juce_opengl.h>
 #endif
 
+#if ! VRX_FRAMEWORK_DSP_ONLY
+// Processor core
+#include "processor/VRXStateIdentifiers.h"
+#include "processor/VRXStateBlock.h"
+#include "processor/VRXAudioProcessorBase.h"
+#endif
+
 // Processing units
 #include "dsp/VRXFloat4.h"
 #include "dsp/VRXOversamplingBank.h"
@@ -48,11 +55,6 @@
 #include "dsp/ClassicClipProcessor.h"
 
 #if ! VRX_FRAMEWORK_DSP_ONLY
-// Processor core
-#include "processor/VRXStateIdentifiers.h"
-#include "processor/VRXStateBlock.h"
-#include "processor/VRXAudioProcessorBase.h"
-
 // Settings file
 #include "settings/VRXUserFolders.h"
 #include "settings/VRXSettingsFile.h"
