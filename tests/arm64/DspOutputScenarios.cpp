@@ -1,5 +1,5 @@
 #include "DspOutputScenarios.h"
-#include "dsp/TarvokProcessor.h"
+#include "processor/TarvokAudioPath.h"
 
 #include <cstring>
 #include <fstream>
@@ -29,6 +29,9 @@ struct Scenario
     Signal signal;
     Settings start, automated; // automated: set halfway through, while ramps run
     bool randomAutomation = false;
+    int numInputChannels = 0; // 0: as many as output channels
+
+    int inputs() const { return numInputChannels > 0 ? numInputChannels : numChannels; }
 };
 
 const Scenario scenarios[] {
@@ -57,6 +60,8 @@ const Scenario scenarios[] {
       {}, {}, true },
     { "random automation, ftz, denormal range, mono", 44100.0, 150, 1, true, Signal::denormalRange,
       {}, {}, true },
+    { "mono in, stereo out, soft, ftz", 44100.0, 256, 2, true, Signal::noise,
+      { 0, 0, 80, 60, 60, 0 }, { 3, -3, 40, 60, 90, 0 }, false, 1 },
 };
 
 constexpr int samplesPerScenario = 6000;
@@ -121,36 +126,37 @@ private:
     bool saved = juce::FloatVectorOperations::areDenormalsDisabled();
 };
 
-/** The chain as processBlock runs it: under juce::ScopedNoDenormals (MXCSR's FTZ and DAZ on
-    x86-64, FPCR's FZ on arm64), or without, as the units run for a caller that sets none. */
-void processBlock (TarvokProcessor& chain, float* const* channels, int numSamples, int numChannels, bool flushDenormals)
+/** One host block through the processor's audio path, which flushes denormals as
+    processBlock does (juce::ScopedNoDenormals: MXCSR's FTZ and DAZ on x86-64, FPCR's FZ on
+    arm64); without flush-to-zero, straight through the chain, as the units run for a caller
+    that sets none. Returns the block's levels. */
+TarvokAudioPath::Levels runBlock (const Scenario& scenario, TarvokAudioPath& path, TarvokProcessor& chain,
+                                  juce::AudioBuffer<float>& block)
 {
     const ScopedDenormalsAllowed denormalsAllowed;
-    if (flushDenormals)
-    {
-        const juce::ScopedNoDenormals noDenormals;
-        chain.process (channels, channels, numSamples, numChannels, numChannels);
-    }
-    else
-    {
-        chain.process (channels, channels, numSamples, numChannels, numChannels);
-    }
+    const auto outs = scenario.numChannels;
+    if (scenario.flushDenormals)
+        return path.process (block, scenario.inputs(), outs).value_or (TarvokAudioPath::Levels {});
+
+    chain.process (block.getArrayOfReadPointers(), block.getArrayOfWritePointers(), block.getNumSamples(), outs, outs);
+    return { chain.inputLevel, chain.outputLevel };
 }
 
 Output run (const Scenario& scenario, juce::int64 seed)
 {
     juce::Random random (seed);
     TarvokProcessor chain;
+    TarvokAudioPath path (chain);
     apply (chain, scenario.start);
-    chain.prepare (juce::dsp::ProcessSpec { scenario.sampleRate, (juce::uint32) scenario.maxBlock, 2 });
+    path.prepare (scenario.sampleRate, scenario.maxBlock);
 
+    // The audio path also takes host blocks longer than it was prepared for.
+    const auto longestBlock = scenario.flushDenormals ? 2 * scenario.maxBlock : scenario.maxBlock;
     Output output { scenario.name, {} };
-    std::vector<float> left ((size_t) scenario.maxBlock), right ((size_t) scenario.maxBlock);
-    float* channels[] = { left.data(), right.data() };
 
     for (int start = 0; start < samplesPerScenario;)
     {
-        const auto n = std::min (1 + random.nextInt (scenario.maxBlock), samplesPerScenario - start);
+        const auto n = std::min (1 + random.nextInt (longestBlock), samplesPerScenario - start);
         if (scenario.randomAutomation && random.nextInt (3) == 0)
             apply (chain, randomSettings (random));
         else if (! scenario.randomAutomation && start <= samplesPerScenario / 2 && samplesPerScenario / 2 < start + n)
@@ -160,16 +166,17 @@ Output run (const Scenario& scenario, juce::int64 seed)
         // feed the chain the same bytes.
         const auto cube = [] (float x) { return x * x * x; };
         const auto amplitude = 0.01f + 9.99f * cube (random.nextFloat());
+        juce::AudioBuffer<float> block (2, n);
         for (int i = 0; i < n; ++i)
-            for (auto* channel : channels)
-                channel[i] = sampleOf (scenario.signal, random, start + i, amplitude);
+            for (int channel = 0; channel < 2; ++channel)
+                block.setSample (channel, i, sampleOf (scenario.signal, random, start + i, amplitude));
 
-        processBlock (chain, channels, n, scenario.numChannels, scenario.flushDenormals);
+        const auto levels = runBlock (scenario, path, chain, block);
 
         for (int channel = 0; channel < scenario.numChannels; ++channel)
-            output.values.insert (output.values.end(), channels[channel], channels[channel] + n);
-        output.values.push_back (chain.inputLevel);
-        output.values.push_back (chain.outputLevel);
+            output.values.insert (output.values.end(), block.getReadPointer (channel), block.getReadPointer (channel) + n);
+        output.values.push_back (levels.input);
+        output.values.push_back (levels.output);
         start += n;
     }
     return output;
