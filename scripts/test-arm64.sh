@@ -17,6 +17,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     exit 0
 fi
 
+echo "== arm64, cross-built and run under qemu-aarch64: $arm64_dir"
+
 build() {
     cmake -S "$repo_root/tests/arm64/cross" -B "$arm64_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$repo_root/cmake/aarch64-linux-gnu.cmake" > /dev/null
@@ -27,7 +29,6 @@ run() {
     local outputs="$arm64_dir/x86-64-outputs.bin"
     build_release tarvok_dsp_outputs
     "$build_dir/tests/arm64/tarvok_dsp_outputs" "$outputs"
-    echo "arm64 DSP tests under qemu-aarch64:"
     TARVOK_X86_OUTPUTS="$outputs" qemu-aarch64 -L /usr/aarch64-linux-gnu \
         "$arm64_dir/tarvok_arm64_dsp_tests" --gtest_brief=1 --gtest_color=no
 }
