@@ -8,13 +8,13 @@ set(TARVOK_LV2_MONO_URI "https://www.quelmora.com/plugins/tarvok-vesk-mono")
 set(TARVOK_MANUFACTURER_CODE Qlmr)
 set(TARVOK_PLUGIN_CODE Trvk)
 
+include("${CMAKE_CURRENT_LIST_DIR}/TarvokFloatingPoint.cmake")
+
 # Settings every target of the project compiles with.
 function(tarvok_target_defaults target)
     target_compile_features(${target} PRIVATE cxx_std_17)
     if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-        # No fused multiply-adds: the DSP must round exactly as JUCE's scalar filters do,
-        # on every compiler and CPU.
-        target_compile_options(${target} PRIVATE -Wall -Wextra -ffp-contract=off)
+        target_compile_options(${target} PRIVATE -Wall -Wextra ${TARVOK_FLOATING_POINT_OPTIONS})
     endif()
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         # g++ 12 reports JUCE's own ListenerList as dangling, falsely.

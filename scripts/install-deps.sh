@@ -15,6 +15,7 @@ test_packages=(
     clang libclang-rt-14-dev llvm-14 jackd2
     liblilv-dev lilv-utils sordi
     ardour
+    g++-aarch64-linux-gnu qemu-user
 )
 
 packages=("${build_packages[@]}")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit, window, host, renderer, real-time and
-# stress suites (under a virtual display), then the sanitizer runs and a short fuzz run.
+# stress suites (under a virtual display), the DSP tests cross-built for arm64 under qemu,
+# then the sanitizer runs and a short fuzz run.
 # Every part runs even when an earlier one fails; the exit status reports any failure.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -17,13 +18,18 @@ build_release
 sanitizers="$repo_root/scripts/test-sanitizers.sh"
 nice -n 10 "$sanitizers" build asan > /dev/null 2>&1 &
 asan_build=$!
+# So does the arm64 cross build of the DSP tests.
+arm64="$repo_root/scripts/test-arm64.sh"
+nice -n 10 "$arm64" build > /dev/null 2>&1 &
+arm64_build=$!
 
 status=0
 (cd "$build_dir" && with_virtual_display \
     ctest --output-on-failure --no-tests=error --parallel "$jobs" --timeout 900) || status=$?
 
-# What failed to build in the background shows again, with its messages, when the sanitizer
-# run builds the tree.
-wait "$asan_build" || true
+# What failed to build in the background shows again, with its messages, when the arm64 and
+# sanitizer runs build their trees.
+wait "$asan_build" "$arm64_build" || true
+"$arm64" all || status=$?
 "$sanitizers" all || status=$?
 exit "$status"

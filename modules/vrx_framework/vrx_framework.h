@@ -19,17 +19,30 @@
 #include <atomic>
 #include <cstring>
 #include <thread>
-#include <juce_audio_processors/juce_audio_processors.h>
-#include <juce_audio_utils/juce_audio_utils.h>
-#include <juce_dsp/juce_dsp.h>
-#include <juce_gui_extra/juce_gui_extra.h>
-#include <juce_opengl/juce_opengl.h>
+/** Config: VRX_FRAMEWORK_DSP_ONLY
+    Declares only the processing units, over JUCE's DSP modules alone: for builds that
+    need no processor, window or settings file, such as the DSP tests cross-built for
+    another CPU without that platform's GUI libraries.
+*/
+#ifndef VRX_FRAMEWORK_DSP_ONLY
+ #define VRX_FRAMEWORK_DSP_ONLY 0
+#endif
 
+#include <juce_dsp/juce_dsp.h>
+#if ! VRX_FRAMEWORK_DSP_ONLY
+ #include <juce_audio_processors/juce_audio_processors.h>
+ #include <juce_audio_utils/juce_audio_utils.h>
+ #include <juce_gui_extra/juce_gui_extra.h>
+ #include <juce_opengl/juce_opengl.h>
+#endif
+
+#if ! VRX_FRAMEWORK_DSP_ONLY
 // Processor core
 #include "processor/VRXStateIdentifiers.h"
 #include "processor/VRXStateBlock.h"
 #include "processor/VRXFactoryPreset.h"
 #include "processor/VRXAudioProcessorBase.h"
+#endif
 
 // Processing units
 #include "dsp/VRXFloat4.h"
@@ -42,6 +55,7 @@
 #include "dsp/TransientShaperModelAProcessor.h"
 #include "dsp/ClassicClipProcessor.h"
 
+#if ! VRX_FRAMEWORK_DSP_ONLY
 // Settings file
 #include "settings/VRXUserFolders.h"
 #include "settings/VRXSettingsFile.h"
@@ -67,3 +81,4 @@
 #include "editor/VRXViewContainerComponent.h"
 #include "editor/VRXMainContainerComponent.h"
 #include "editor/VRXAudioProcessorEditorBase.h"
+#endif

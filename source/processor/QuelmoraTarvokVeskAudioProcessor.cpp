@@ -25,68 +25,21 @@ void QuelmoraTarvokVeskAudioProcessor::prepareToPlay (double sampleRate, int max
 {
     lastSampleRate = sampleRate;
     lastBlockSize = maximumExpectedSamplesPerBlock;
-
-    const auto maxBlock = juce::jmax (1, maximumExpectedSamplesPerBlock);
-    chain.prepare ({ sampleRate, (juce::uint32) maxBlock, 2 });
-    work.setSize (2, maxBlock, false, true, false);
+    audioPath.prepare (sampleRate, maximumExpectedSamplesPerBlock);
 }
 
 void QuelmoraTarvokVeskAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    juce::ScopedNoDenormals noDenormals;
-    const auto ins = getTotalNumInputChannels();
     const auto outs = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
-    const auto numSamples = buffer.getNumSamples();
-    const auto maxChunk = work.getNumSamples();
+    const auto levels = audioPath.process (buffer, getTotalNumInputChannels(), outs);
+    if (! levels)
+        return;
 
-    for (auto channel = ins; channel < outs; ++channel)
-        buffer.clear (channel, 0, numSamples);
-
-    if (maxChunk == 0 || ins < 1 || outs < 1)
-        return; // not prepared, or no channels to work on
-
-    // Blocks longer than the prepared maximum are processed in pieces; every stage is
-    // sample-continuous, so the result equals one long block.
-    float inputPeak = 0.0f, outputPeak = 0.0f;
-    int start = 0;
-
-    do
-    {
-        const auto chunk = juce::jmin (maxChunk, numSamples - start);
-        fillWorkBuffer (buffer, start, chunk, ins, outs);
-        chain.process (work.getArrayOfReadPointers(), work.getArrayOfWritePointers(), chunk, outs, outs);
-        inputPeak = juce::jmax (inputPeak, chain.inputLevel);
-        outputPeak = juce::jmax (outputPeak, chain.outputLevel);
-        copyWorkBufferOut (buffer, start, chunk, outs);
-        start += chunk;
-    }
-    while (start < numSamples);
-
-    lastInputLevel.store (inputPeak, std::memory_order_relaxed);
-    lastOutputLevel.store (outputPeak, std::memory_order_relaxed);
+    lastInputLevel.store (levels->input, std::memory_order_relaxed);
+    lastOutputLevel.store (levels->output, std::memory_order_relaxed);
 
     if (editorVisible.load (std::memory_order_relaxed))
         changeMessages.requestChangeMessage();
-}
-
-void QuelmoraTarvokVeskAudioProcessor::fillWorkBuffer (const juce::AudioBuffer<float>& buffer,
-                                                       int start, int numSamples, int ins, int outs)
-{
-    // A mono instance processes only work channel 0, so channel 1 needs no copy.
-    for (int channel = 0; channel < juce::jmin (outs, 2); ++channel)
-    {
-        if (buffer.hasBeenCleared())
-            work.clear (channel, 0, numSamples);
-        else
-            work.copyFrom (channel, 0, buffer, juce::jmin (channel, ins - 1), start, numSamples);
-    }
-}
-
-void QuelmoraTarvokVeskAudioProcessor::copyWorkBufferOut (juce::AudioBuffer<float>& buffer,
-                                                          int start, int numSamples, int outs) const
-{
-    for (int channel = 0; channel < juce::jmin (outs, 2); ++channel)
-        buffer.copyFrom (channel, start, work, channel, 0, numSamples);
 }
 
 void QuelmoraTarvokVeskAudioProcessor::parameterChanged (const juce::String& parameterID, float newValue)

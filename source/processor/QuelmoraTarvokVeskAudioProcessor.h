@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../dsp/TarvokProcessor.h"
+#include "TarvokAudioPath.h"
 #include "TarvokChangeMessagePump.h"
 #include "TarvokParameters.h"
 
@@ -25,10 +25,7 @@ public:
     TarvokProcessor chain;
 
 private:
-    void fillWorkBuffer (const juce::AudioBuffer<float>& buffer, int start, int numSamples, int ins, int outs);
-    void copyWorkBufferOut (juce::AudioBuffer<float>& buffer, int start, int numSamples, int outs) const;
-
-    juce::AudioBuffer<float> work;
+    TarvokAudioPath audioPath { chain };
     TarvokChangeMessagePump changeMessages { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuelmoraTarvokVeskAudioProcessor)

@@ -6,8 +6,8 @@
     The clip stage computed the plain way, as the oracle for the product's vector filter
     bank: a drive ramp applied sample by sample, a pair of juce::dsp::Oversampling objects
     (2 channels, 2x, polyphase IIR, maximum quality off) for the wet signal and the dry copy,
-    the curve on the 2x block, and the safety clip; a filter whose last sample is not finite
-    is cleared.
+    the curve on the 2x block, and the safety clip as JUCE clips on x86-64; a filter whose
+    last sample is not finite is cleared.
 */
 class ReferenceClipStage
 {
@@ -44,13 +44,29 @@ public:
         processOversampled (wet, channels, numSamples, numChannels, [this] (juce::dsp::AudioBlock<float>& up) { applyCurve (up); });
 
         for (int channel = 0; channel < numChannels; ++channel)
-            juce::FloatVectorOperations::clip (channels[channel], channels[channel], -ceiling, ceiling, numSamples);
+            clipAsOnX86 (channels[channel], -ceiling, ceiling, numSamples);
     }
 
     void processDry (float* const* channels, int numSamples, int numChannels)
     {
         if (numSamples > 0 && numChannels > 0)
             processOversampled (dry, channels, numSamples, numChannels, [] (auto&) {});
+    }
+
+    /** FloatVectorOperations::clip as it runs on x86-64, on every CPU: groups of four through
+        SSE's min and max, which give the bound where the sample is NaN, the rest through jmin
+        and jmax, which keep the NaN. (Built by g++ for arm64, JUCE's is jmin and jmax
+        throughout.) */
+    static void clipAsOnX86 (float* data, float low, float high, int numSamples)
+    {
+        const auto sseMin = [] (float a, float b) { return a < b ? a : b; };
+        const auto sseMax = [] (float a, float b) { return a > b ? a : b; };
+        const auto inQuads = numSamples / 4 * 4;
+
+        for (int i = 0; i < inQuads; ++i)
+            data[i] = sseMax (sseMin (data[i], high), low);
+        for (int i = inQuads; i < numSamples; ++i)
+            data[i] = juce::jmax (juce::jmin (data[i], high), low);
     }
 
 private:
@@ -85,10 +101,10 @@ private:
             auto* data = up.getChannelPointer (channel);
 
             if (mode == 1)
-                juce::FloatVectorOperations::clip (data, data, -ceiling, ceiling, n);
+                clipAsOnX86 (data, -ceiling, ceiling, n);
             else if (mode == 0)
             {
-                juce::FloatVectorOperations::clip (data, data, -curveInputLimit, curveInputLimit, n);
+                clipAsOnX86 (data, -curveInputLimit, curveInputLimit, n);
                 for (int i = 0; i < n; ++i)
                     data[i] = curve (data[i]);
             }

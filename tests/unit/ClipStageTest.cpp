@@ -2,6 +2,8 @@
 #include "dsp/TarvokClipProcessor.h"
 #include "TestSignals.h"
 
+#include <cstring>
+
 namespace
 {
 constexpr int maxBlock = 512;
@@ -23,7 +25,8 @@ struct StereoBlockRunner
             float* channels[] = { left.data() + start, right.data() + start };
             clip.process (channels, channels, n, 2, 2);
         }
-        EXPECT_EQ (left, right);
+        // Bitwise, so that identical NaNs compare equal too.
+        EXPECT_EQ (std::memcmp (left.data(), right.data(), left.size() * sizeof (float)), 0);
         return left;
     }
 

@@ -196,3 +196,21 @@ TEST (ProcessorBase, PrepareSetsCommonFieldsAndEnabledGatesTheHook)
     counter.processIfEnabled (nullptr, nullptr, 0, 0, 0);
     EXPECT_EQ (counter.calls, 1);
 }
+
+TEST (DenormalMode, ProcessBlocksGuardFlushesDenormalInputsAndResultsThenRestores)
+{
+    // processBlock's juce::ScopedNoDenormals: MXCSR's FTZ and DAZ on x86-64, FPCR's FZ on arm64.
+    volatile float denormal = 1.0e-40f, small = 1.0e-20f;
+    juce::FloatVectorOperations::disableDenormalisedNumberSupport (false);
+    ASSERT_NE (denormal * 1.0f, 0.0f);
+    ASSERT_NE (small * small, 0.0f);
+
+    {
+        const juce::ScopedNoDenormals noDenormals;
+        EXPECT_EQ (denormal * 1.0f, 0.0f) << "a denormal input reads as zero";
+        EXPECT_EQ (small * small, 0.0f) << "a denormal result becomes zero";
+    }
+
+    EXPECT_EQ (denormal * 1.0f, 1.0e-40f);
+    EXPECT_FALSE (juce::FloatVectorOperations::areDenormalsDisabled());
+}

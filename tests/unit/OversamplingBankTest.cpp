@@ -212,3 +212,27 @@ TEST (OversamplingBank, ClipStageMatchesTwoJuceOversamplersBitForBit)
         }
     }
 }
+
+#if JUCE_USE_SSE_INTRINSICS
+TEST (OversamplingBank, OracleClipsAsFloatVectorOperationsDoOnX86)
+{
+    // The oracle clips the same way on every CPU; on x86-64 that is JUCE's own clip, with
+    // NaNs and infinities inside the groups of four and in the remainder.
+    const float specials[] { std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN(),
+                             std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                             3.0e38f, -0.0f, 0.5f, -2.0f };
+    juce::Random random (77);
+
+    for (const auto numSamples : { 1, 3, 4, 7, 8, 13, 64 })
+    {
+        std::vector<float> input ((size_t) numSamples);
+        for (auto& s : input)
+            s = specials[random.nextInt (8)];
+
+        auto expected = input, actual = input;
+        juce::FloatVectorOperations::clip (expected.data(), expected.data(), -0.99f, 0.99f, numSamples);
+        ReferenceClipStage::clipAsOnX86 (actual.data(), -0.99f, 0.99f, numSamples);
+        EXPECT_EQ (std::memcmp (expected.data(), actual.data(), input.size() * sizeof (float)), 0) << numSamples;
+    }
+}
+#endif

@@ -4,18 +4,13 @@ namespace
 {
     using juce::VRXFloat4;
 
-   #if JUCE_USE_SSE_INTRINSICS || JUCE_USE_ARM_NEON
-    constexpr bool clipRunsInQuads = true;
-   #else
-    constexpr bool clipRunsInQuads = false;
-   #endif
-
-    /** Per lane, what FloatVectorOperations::clip gives the sample at this place of a block:
-        its groups of four use the vector min and max, the remainder jmin and jmax; the two
-        differ only in what becomes of a NaN. */
+    /** Per lane, what FloatVectorOperations::clip gives the sample at this place of a block
+        on x86-64, on every CPU: its groups of four use SSE's min and max, the remainder jmin
+        and jmax; the two differ only in what becomes of a NaN. (Built by g++ for arm64, JUCE's
+        clip is jmin and jmax throughout, which would pass every NaN on.) */
     VRXFloat4 clipAsFloatVectorOperations (VRXFloat4 x, VRXFloat4 low, VRXFloat4 high, bool inFullQuads) noexcept
     {
-        if (clipRunsInQuads && inFullQuads)
+        if (inFullQuads)
             return VRXFloat4::max (VRXFloat4::min (x, high), low);
 
         const auto belowHigh = VRXFloat4::select (VRXFloat4::lessThan (high, x), high, x);
@@ -137,7 +132,16 @@ void ClassicClipProcessor::withCurve (int curveMode, Run&& run) const
 
 void ClassicClipProcessor::clipToCeiling (float* const* outputs, int numSamples, int numChannels) const noexcept
 {
+    const auto low = VRXFloat4::broadcast (-ceiling), high = VRXFloat4::broadcast (ceiling);
+
     for (int channel = 0; channel < numChannels; ++channel)
-        juce::FloatVectorOperations::clip (outputs[channel], outputs[channel], -ceiling, ceiling, numSamples);
+    {
+        auto* samples = outputs[channel];
+        int i = 0;
+        for (; i + 4 <= numSamples; i += 4)
+            clipAsFloatVectorOperations (VRXFloat4::load (samples + i), low, high, true).store (samples + i);
+        for (; i < numSamples; ++i)
+            samples[i] = juce::jmax (juce::jmin (samples[i], ceiling), -ceiling);
+    }
 }
 } // namespace VRX

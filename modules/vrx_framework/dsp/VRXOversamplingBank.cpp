@@ -47,10 +47,8 @@ namespace
 // The arguments juce::dsp::Oversampling gives its single 2x polyphase IIR stage with
 // maximum quality off, computed the same way.
 VRXOversamplingBank::VRXOversamplingBank()
-    : upCoefficients (designAllpassCoefficients<upStages> (0.12f * 0.5f, -70.0f + 8.0f * 0.0f)),
-      downCoefficients (designAllpassCoefficients<downStages> (0.15f * 0.5f, -60.0f + 8.0f * 0.0f)),
-      upAlpha (broadcastAll (upCoefficients)),
-      downAlpha (broadcastAll (downCoefficients))
+    : upAlpha (broadcastAll (designAllpassCoefficients<upStages> (0.12f * 0.5f, -70.0f + 8.0f * 0.0f))),
+      downAlpha (broadcastAll (designAllpassCoefficients<downStages> (0.15f * 0.5f, -60.0f + 8.0f * 0.0f)))
 {
     static_assert (upDirectStages == upStages - upStages / 2 && downDirectStages == downStages - downStages / 2,
                    "JUCE splits the stages so that the direct path has the odd one");

@@ -37,10 +37,6 @@ public:
     /** Clears the filter states of both lanes of a pair (0 or 1). */
     void resetPair (int pair) noexcept;
 
-    /** The allpass coefficients in JUCE's order: the direct path, then the delayed path. */
-    const std::array<float, upStages>& getUpCoefficients() const noexcept     { return upCoefficients; }
-    const std::array<float, downStages>& getDownCoefficients() const noexcept { return downCoefficients; }
-
     /**
         Up-samples numSamples samples of every lane given, calls
         shape (even, odd, inFullQuads) on the two 2x samples of each input sample (all four
@@ -68,8 +64,6 @@ private:
         and clears a pair that went non-finite. */
     void finishBlock (State& processed, const Lanes& lanes, VRXFloat4 lastUpsampled, VRXFloat4 lastOutput) noexcept;
 
-    std::array<float, upStages> upCoefficients {};
-    std::array<float, downStages> downCoefficients {};
     std::array<VRXFloat4, upStages> upAlpha;
     std::array<VRXFloat4, downStages> downAlpha;
     State state;
