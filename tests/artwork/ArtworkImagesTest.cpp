@@ -214,6 +214,50 @@ TEST (ArtworkImages, EveryImageIsAlsoEmbeddedReducedForEachWindowScaleWithItsFra
     }
 }
 
+TEST (ArtworkImages, EveryFilmstripIsAlsoEmbeddedFrameByFrameWithTheSamePixels)
+{
+    // The frames file: the number of frames, each frame's length (32-bit big endian), then
+    // each frame as a PNG file of its own.
+    const std::pair<const char*, int> framesFiles[] = {
+        { TarvokArtwork::big_knob_strip_frames, TarvokArtwork::big_knob_strip_framesSize },
+        { TarvokArtwork::small_knob_strip_frames, TarvokArtwork::small_knob_strip_framesSize },
+        { TarvokArtwork::meter_strip_frames, TarvokArtwork::meter_strip_framesSize },
+        { TarvokArtwork::switch_strip_frames, TarvokArtwork::switch_strip_framesSize },
+        { TarvokArtwork::lava_strip_frames, TarvokArtwork::lava_strip_framesSize },
+    };
+    const char* const stripNames[] = { "big_knob_strip", "small_knob_strip", "meter_strip", "switch_strip", "lava_strip" };
+
+    for (size_t f = 0; f < std::size (framesFiles); ++f)
+    {
+        SCOPED_TRACE (stripNames[f]);
+        const auto& strip = embedded (stripNames[f]);
+        const auto whole = decode (strip.data, strip.size);
+        const auto* bytes = reinterpret_cast<const juce::uint8*> (framesFiles[f].first);
+        const auto readInt = [bytes] (int offset) { return (int) juce::ByteOrder::bigEndianInt (bytes + offset); };
+
+        ASSERT_EQ (readInt (0), strip.numFrames);
+        auto position = 4 + 4 * strip.numFrames;
+
+        for (int i = 0; i < strip.numFrames; ++i)
+        {
+            const auto length = readInt (4 + 4 * i);
+            const auto frame = decode (framesFiles[f].first + position, length);
+            const auto expected = frameOf (whole, strip.numFrames, i);
+            position += length;
+
+            ASSERT_EQ (frame.getBounds(), expected.getBounds()) << "frame " << i;
+            ASSERT_EQ (frame.hasAlphaChannel(), whole.hasAlphaChannel());
+            const juce::Image::BitmapData got (frame, juce::Image::BitmapData::readOnly), want (expected, juce::Image::BitmapData::readOnly);
+
+            for (int y = 0; y < frame.getHeight(); ++y)
+                ASSERT_EQ (std::memcmp (got.getLinePointer (y), want.getLinePointer (y), (size_t) (frame.getWidth() * got.pixelStride)), 0)
+                    << "frame " << i << ", line " << y;
+        }
+
+        EXPECT_EQ (position, framesFiles[f].second);
+    }
+}
+
 TEST (ArtworkImages, KnobStripsLightMoreArcAsTheValueRises)
 {
     for (auto* name : { "big_knob_strip", "small_knob_strip" })

@@ -1,6 +1,6 @@
 namespace juce
 {
-VRXLookAndFeel::VRXLookAndFeel (const String& imageName, int32 numberOfFrames, float imageScale)
+VRXLookAndFeel::VRXLookAndFeel (const String& imageName, int32 numberOfFrames, float initialScale)
     : numFrames (numberOfFrames),
       stripName (imageName)
 {
@@ -9,13 +9,14 @@ VRXLookAndFeel::VRXLookAndFeel (const String& imageName, int32 numberOfFrames, f
     frameWidth = designFrame.getWidth();
     frameHeight = designFrame.getHeight();
 
-    setImageScale (imageScale);
+    setImageScale (initialScale);
     setColour (TooltipWindow::textColourId, Colours::white);
 }
 
 void VRXLookAndFeel::setImageScale (float scale)
 {
     auto& images = *VRXImageLoader::getInstance();
+    imageScale = scale;
     stripImage = images.getImage (stripName, scale);
 
     // The full-resolution strip serves denser displays; it is decoded only where it is drawn.
