@@ -78,16 +78,17 @@ TEST (VRXImageLoader, FrameOfAHorizontalStripIsTakenSideBySide)
     EXPECT_EQ (frame.getPixelAt (9, 9), Colours::red);
 }
 
-TEST (VRXImageLoader, ACopyIsPickedForTheScaleItWasMadeFor)
+TEST (VRXImageLoader, ACopyServesTheScaleItWasMadeForAndAnyOtherScaleGetsOneReducedAtDecode)
 {
-    // Full resolution 40 pixels wide, reduced copies for 0.5 (20) and 0.25 (10); above 0.5
-    // only the full-resolution image is large enough, and it is reduced to the scale asked for.
+    // Full resolution 40 pixels wide, reduced copies for 0.5 (20) and 0.25 (10); any other
+    // scale below 1 gets the full-resolution image reduced to it (a copy of another scale
+    // would be resampled at every paint), and from 1 up the full-resolution image itself.
     FilmstripImages::registerStrip ("LOADER_SCALED", FilmstripImages::makeStrip (1, 40, 40));
     FilmstripImages::registerScaledStrip ("LOADER_SCALED", 0.5f, FilmstripImages::makeStrip (1, 20, 20));
     FilmstripImages::registerScaledStrip ("LOADER_SCALED", 0.25f, FilmstripImages::makeStrip (1, 10, 10));
 
     const std::tuple<float, int, float> cases[] = {
-        { 0.1f, 10, 0.25f }, { 0.25f, 10, 0.25f }, { 0.3f, 20, 0.5f }, { 0.5f, 20, 0.5f },
+        { 0.1f, 4, 0.1f }, { 0.25f, 10, 0.25f }, { 0.3f, 12, 0.3f }, { 0.45f, 18, 0.45f }, { 0.5f, 20, 0.5f },
         { 0.84f, 34, 0.84f }, { 1.0f, 40, 1.0f }, { 2.0f, 40, 1.0f },
     };
 

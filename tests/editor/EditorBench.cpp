@@ -9,12 +9,16 @@
 // that build's window is drawn at the same scale through JUCE's global scale factor.
 // Prints figures; passes no judgement.
 //
+// With --screenshots, writes pictures of the stand-alone's Medium window at 1.5x and 2x instead.
+//
 // Usage: tarvok_editor_bench [--reference <bench> <stand-alone>] [<stand-alone>]
+//        tarvok_editor_bench --screenshots <folder> <stand-alone>
 
 #include "DummyXServer.h"
 #include "ProcessorHarness.h"
 #include "product/QuelmoraTarvokVeskAudioProcessorEditor.h"
 #include <csignal>
+#include <fcntl.h>
 #include <map>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -75,6 +79,8 @@ void writeSettings (const juce::File& configRoot, int sizeId)
 
 juce::JUCEApplicationBase* noApplication() { return nullptr; }
 
+juce::String scaleName (double scale) { return juce::String (scale).trimCharactersAtEnd ("0").trimCharactersAtEnd (".") + "x"; }
+
 /**
     One window in this process, at the scale JUCE finds for the display:
     prints "open-ms resident-MB resident-before-MB repaint-ms display-scale".
@@ -128,36 +134,96 @@ double processorSeconds (pid_t pid)
 
 struct StandaloneFigures { juce::String idle = "-", resident = "-"; };
 
-/** The stand-alone with its window open at this size on the current display, idling for 10 s. */
+/** The stand-alone with its window open at this size on the current display, in a scratch home folder. */
+class StandaloneRun
+{
+public:
+    StandaloneRun (const juce::File& program, int sizeId)
+    {
+        // The stand-alone keeps its own settings in the home folder.
+        scratch.createDirectory();
+        writeSettings (scratch.getChildFile (".config"), sizeId);
+        setenv ("HOME", scratch.getFullPathName().toRawUTF8(), 1);
+        setenv ("XDG_CONFIG_HOME", scratch.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
+
+        // Its messages (no audio server here) would only clutter the figures.
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init (&actions);
+        posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const auto path = program.getFullPathName().toStdString();
+        char* arguments[] = { const_cast<char*> (path.c_str()), nullptr };
+
+        if (! program.existsAsFile() || posix_spawn (&pid, path.c_str(), &actions, nullptr, arguments, environ) != 0)
+            pid = 0;
+
+        posix_spawn_file_actions_destroy (&actions);
+
+        if (pid != 0)
+            juce::Thread::sleep (4000); // start-up and the first frames are not idle time
+    }
+
+    ~StandaloneRun()
+    {
+        if (pid != 0)
+        {
+            kill (pid, SIGTERM);
+            waitpid (pid, nullptr, 0);
+        }
+
+        scratch.deleteRecursively();
+    }
+
+    bool isRunning() const { return pid != 0; }
+    pid_t getPid() const { return pid; }
+
+private:
+    juce::File scratch = juce::File::createTempFile ("tarvok-editor-bench-home");
+    pid_t pid = 0;
+};
+
+/** The stand-alone idling for 10 s with its window open at this size on the current display. */
 StandaloneFigures measureStandalone (const juce::File& program, int sizeId)
 {
-    if (! program.existsAsFile())
+    const StandaloneRun run (program, sizeId);
+
+    if (! run.isRunning())
         return {};
 
-    // The stand-alone keeps its own settings in the home folder: give it a scratch one.
-    const auto scratch = juce::File::createTempFile ("tarvok-editor-bench-home");
-    scratch.createDirectory();
-    writeSettings (scratch.getChildFile (".config"), sizeId);
-    setenv ("HOME", scratch.getFullPathName().toRawUTF8(), 1);
-    setenv ("XDG_CONFIG_HOME", scratch.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
-
-    const auto path = program.getFullPathName().toStdString();
-    char* arguments[] = { const_cast<char*> (path.c_str()), nullptr };
-    pid_t pid = 0;
-
-    if (posix_spawn (&pid, path.c_str(), nullptr, nullptr, arguments, environ) != 0)
-        return {};
-
-    juce::Thread::sleep (4000); // start-up and the first frames are not idle time
-    const auto before = processorSeconds (pid);
+    const auto before = processorSeconds (run.getPid());
     juce::Thread::sleep (10000);
-    const auto used = processorSeconds (pid) - before;
-    const auto resident = residentMegabytes (juce::String (pid));
+    const auto used = processorSeconds (run.getPid()) - before;
+    return { juce::String (used * 10.0, 1), juce::String (residentMegabytes (juce::String (run.getPid()))) };
+}
 
-    kill (pid, SIGTERM);
-    waitpid (pid, nullptr, 0);
-    scratch.deleteRecursively();
-    return { juce::String (used * 10.0, 1), juce::String (resident) };
+/** Pictures of the whole screen with the stand-alone's Medium window at each dense scale, cut to the window. */
+int writeStandaloneScreenshots (const juce::File& folder, const juce::File& program)
+{
+    folder.createDirectory();
+    auto status = 0;
+
+    for (const auto displayScale : { 1.5, 2.0 })
+    {
+        const DummyXServer server (displayScale);
+        const DummyXServer::ScopedUse onServer (server);
+        const StandaloneRun run (program, 2);
+        const auto file = folder.getChildFile ("standalone-medium-" + scaleName (displayScale) + ".png");
+        juce::ChildProcess capture;
+
+        // The screen is black around the window: trimming leaves the window with its title bar.
+        if (! server.isRunning() || ! run.isRunning()
+            || ! capture.start (juce::StringArray { "sh", "-c", "import -window root png:- | convert png:- -trim +repage \"$0\"", file.getFullPathName() })
+            || (capture.waitForProcessToFinish (-1), capture.getExitCode() != 0))
+        {
+            std::cerr << "no picture at " << scaleName (displayScale) << " " << server.getError() << std::endl;
+            status = 1;
+            continue;
+        }
+
+        std::cout << file.getFullPathName() << std::endl;
+    }
+
+    return status;
 }
 
 struct Figures { juce::String opening = "-", resident = "-", repaint = "-"; StandaloneFigures standalone; double displayScale = 0.0; };
@@ -184,16 +250,18 @@ Figures measureWindowIn (const juce::File& bench, int sizeId, const juce::String
 }
 
 juce::String column (const juce::String& text, int width) { return text.paddedRight (' ', width); }
-
-juce::String scaleName (double scale) { return juce::String (scale).trimCharactersAtEnd ("0").trimCharactersAtEnd (".") + "x"; }
 }
 
 int main (int argc, char** argv)
 {
+    const auto here = juce::File::getCurrentWorkingDirectory();
+
     if (argc == 3 && juce::String (argv[1]) == "--window")
         return measureWindow (juce::String (argv[2]).getIntValue());
 
-    const auto here = juce::File::getCurrentWorkingDirectory();
+    if (argc == 4 && juce::String (argv[1]) == "--screenshots")
+        return writeStandaloneScreenshots (here.getChildFile (argv[2]), here.getChildFile (argv[3]));
+
     juce::File referenceBench, referenceStandalone, standalone;
     int next = 1;
 

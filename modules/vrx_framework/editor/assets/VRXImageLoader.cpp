@@ -226,7 +226,7 @@ Rectangle<int> VRXImageLoader::getDesignBounds (const String& name)
 VRXImageLoader::Entry* VRXImageLoader::findEntry (const String& name, float scale) const
 {
     const ScopedLock sl (entriesLock);
-    Entry* smallestLargeEnough = nullptr;
+    Entry* madeForScale = nullptr;
     Entry* largest = nullptr;
 
     for (auto* entry : entries)
@@ -238,11 +238,13 @@ VRXImageLoader::Entry* VRXImageLoader::findEntry (const String& name, float scal
         if (largest == nullptr || entry->scale > largest->scale)
             largest = entry;
 
-        if (entry->scale > scale - scaleTolerance && (smallestLargeEnough == nullptr || entry->scale < smallestLargeEnough->scale))
-            smallestLargeEnough = entry;
+        if (madeForScale == nullptr && std::abs (entry->scale - scale) < scaleTolerance)
+            madeForScale = entry;
     }
 
-    return smallestLargeEnough != nullptr ? smallestLargeEnough : largest;
+    // A copy of another scale would be resampled at every paint: the largest image serves
+    // to make one at decode instead.
+    return madeForScale != nullptr ? madeForScale : largest;
 }
 
 VRXImageLoader::Entry* VRXImageLoader::entryToDraw (const String& name, float scale)

@@ -13,8 +13,8 @@ class VRXLookAndFeel;
     every later request, so all look-and-feels and editor windows draw from one copy.
 
     A scale below the full resolution that no copy was made for (a window on a denser
-    display, say 0.84) gets a copy reduced once at decode from the full-resolution image,
-    frame by frame for a filmstrip, so that its frames too are drawn pixel for pixel.
+    display, say 0.84 or 0.45) gets a copy reduced once at decode from the full-resolution
+    image, frame by frame for a filmstrip, so that it too is drawn pixel for pixel.
 
     A filmstrip whose frames are also registered one PNG each (addFrames) is drawn at the
     full resolution and at the scales without a copy of their own from a strip filled frame
@@ -53,10 +53,10 @@ public:
     Image getImage (const String& name);
 
     /**
-        The decoded image to draw the name at this scale of the design: the smallest reduced
-        copy made for at least that scale; when none is, the full-resolution image reduced to
-        this scale, or the full-resolution image itself from a scale of 1 up. A filmstrip with
-        registered frames comes without them there: getFrame fills in each frame it gives.
+        The decoded image to draw the name at this scale of the design: the copy made for that
+        scale; when none is, the full-resolution image reduced to this scale, or the
+        full-resolution image itself from a scale of 1 up. A filmstrip with registered frames
+        comes without them there: getFrame fills in each frame it gives.
     */
     Image getImage (const String& name, float scale);
 

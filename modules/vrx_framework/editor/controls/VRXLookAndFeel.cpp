@@ -37,21 +37,7 @@ int VRXLookAndFeel::getFrameIndex (double proportion) const
 void VRXLookAndFeel::drawFrame (Graphics& g, int frameIndex, Rectangle<int> area) const
 {
     const auto physicalScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto frame = VRXImageLoader::getInstance()->getFrame (*this, frameIndex, physicalScale > 1.0f);
-
-    // A frame made for the scale the area is shown at goes on pixel for pixel at the nearest
-    // whole pixel (rounding may make it a pixel larger or smaller than the area); any other
-    // frame is resampled to fill the area.
-    if (std::abs ((float) frame.getWidth() - (float) area.getWidth() * physicalScale) <= 1.0f
-        && std::abs ((float) frame.getHeight() - (float) area.getHeight() * physicalScale) <= 1.0f)
-    {
-        Graphics::ScopedSaveState state (g);
-        g.setImageResamplingQuality (Graphics::lowResamplingQuality);
-        g.drawImageTransformed (frame, AffineTransform::scale (1.0f / physicalScale).translated (area.getPosition().toFloat()));
-        return;
-    }
-
-    g.drawImage (frame, area.toFloat());
+    VRXImageComponent::drawImageOver (g, VRXImageLoader::getInstance()->getFrame (*this, frameIndex, physicalScale > 1.0f), area);
 }
 
 void VRXLookAndFeel::drawRotarySlider (Graphics& g, int x, int y, int width, int height, float sliderPosProportional,
