@@ -17,7 +17,9 @@ bool TarvokSoftwareOpenGL::isAllThisDisplayOffers()
 
     auto offersHardware = false;
 
-    for (const auto* extension : { "DRI3", "DRI2", "NV-GLX" })
+    // Xorg announces DRI2 even with drivers that cannot serve it (the dummy driver): current
+    // drivers serve Mesa's direct rendering through DRI3.
+    for (const auto* extension : { "DRI3", "NV-GLX" })
     {
         int opcode = 0, firstEvent = 0, firstError = 0;
         offersHardware = offersHardware || XQueryExtension (display, extension, &opcode, &firstEvent, &firstError) != 0;

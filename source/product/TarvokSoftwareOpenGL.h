@@ -9,9 +9,9 @@ class TarvokSoftwareOpenGL
 {
 public:
     /**
-        True for an X server that gives Mesa no direct rendering (DRI2 or DRI3) and is not
-        NVIDIA's with its own GLX: Xvfb, virtual and remote displays. Drivers that draw in
-        software anyway are seen once a context exists (see the editor).
+        True for an X server that gives Mesa no direct rendering (DRI3) and is not NVIDIA's
+        with its own GLX: Xvfb, Xorg's dummy driver, virtual and remote displays. Drivers that
+        draw in software anyway are seen once a context exists (see the editor).
     */
     static bool isAllThisDisplayOffers();
 };
