@@ -45,6 +45,17 @@ namespace
 
 #undef TARVOK_EMBEDDED
 
+    // Each filmstrip's frames, one PNG file each, in "<strip>.frames".
+    struct FramesFile { const char* stripName; const char* data; int size; };
+
+    const FramesFile framesFiles[] = {
+        { "big_knob_strip", TarvokArtwork::big_knob_strip_frames, TarvokArtwork::big_knob_strip_framesSize },
+        { "small_knob_strip", TarvokArtwork::small_knob_strip_frames, TarvokArtwork::small_knob_strip_framesSize },
+        { "meter_strip", TarvokArtwork::meter_strip_frames, TarvokArtwork::meter_strip_framesSize },
+        { "switch_strip", TarvokArtwork::switch_strip_frames, TarvokArtwork::switch_strip_framesSize },
+        { "lava_strip", TarvokArtwork::lava_strip_frames, TarvokArtwork::lava_strip_framesSize },
+    };
+
     juce::Image decode (const char* data, int size)
     {
         return juce::ImageFileFormat::loadFrom (data, (size_t) size);
@@ -218,21 +229,12 @@ TEST (ArtworkImages, EveryFilmstripIsAlsoEmbeddedFrameByFrameWithTheSamePixels)
 {
     // The frames file: the number of frames, each frame's length (32-bit big endian), then
     // each frame as a PNG file of its own.
-    const std::pair<const char*, int> framesFiles[] = {
-        { TarvokArtwork::big_knob_strip_frames, TarvokArtwork::big_knob_strip_framesSize },
-        { TarvokArtwork::small_knob_strip_frames, TarvokArtwork::small_knob_strip_framesSize },
-        { TarvokArtwork::meter_strip_frames, TarvokArtwork::meter_strip_framesSize },
-        { TarvokArtwork::switch_strip_frames, TarvokArtwork::switch_strip_framesSize },
-        { TarvokArtwork::lava_strip_frames, TarvokArtwork::lava_strip_framesSize },
-    };
-    const char* const stripNames[] = { "big_knob_strip", "small_knob_strip", "meter_strip", "switch_strip", "lava_strip" };
-
-    for (size_t f = 0; f < std::size (framesFiles); ++f)
+    for (const auto& framesFile : framesFiles)
     {
-        SCOPED_TRACE (stripNames[f]);
-        const auto& strip = embedded (stripNames[f]);
+        SCOPED_TRACE (framesFile.stripName);
+        const auto& strip = embedded (framesFile.stripName);
         const auto whole = decode (strip.data, strip.size);
-        const auto* bytes = reinterpret_cast<const juce::uint8*> (framesFiles[f].first);
+        const auto* bytes = reinterpret_cast<const juce::uint8*> (framesFile.data);
         const auto readInt = [bytes] (int offset) { return (int) juce::ByteOrder::bigEndianInt (bytes + offset); };
 
         ASSERT_EQ (readInt (0), strip.numFrames);
@@ -241,7 +243,7 @@ TEST (ArtworkImages, EveryFilmstripIsAlsoEmbeddedFrameByFrameWithTheSamePixels)
         for (int i = 0; i < strip.numFrames; ++i)
         {
             const auto length = readInt (4 + 4 * i);
-            const auto frame = decode (framesFiles[f].first + position, length);
+            const auto frame = decode (framesFile.data + position, length);
             const auto expected = frameOf (whole, strip.numFrames, i);
             position += length;
 
@@ -254,7 +256,7 @@ TEST (ArtworkImages, EveryFilmstripIsAlsoEmbeddedFrameByFrameWithTheSamePixels)
                     << "frame " << i << ", line " << y;
         }
 
-        EXPECT_EQ (position, framesFiles[f].second);
+        EXPECT_EQ (position, framesFile.size);
     }
 }
 
@@ -366,6 +368,13 @@ TEST (ArtworkImages, GeneratorRedrawsTheEmbeddedBytesExactly)
         juce::MemoryBlock redrawn;
         folder.getFile().getChildFile (juce::String (expected.name) + ".png").loadFileAsData (redrawn);
         EXPECT_TRUE (redrawn.matches (expected.data, (size_t) expected.size)) << expected.name;
+    }
+
+    for (const auto& expected : framesFiles)
+    {
+        juce::MemoryBlock redrawn;
+        folder.getFile().getChildFile (juce::String (expected.stripName) + ".frames").loadFileAsData (redrawn);
+        EXPECT_TRUE (redrawn.matches (expected.data, (size_t) expected.size)) << expected.stripName << ".frames";
     }
 
     folder.getFile().deleteRecursively();
