@@ -29,6 +29,11 @@ juce_add_plugin(QuelmoraTarvokVesk
 file(GLOB_RECURSE TARVOK_PRODUCT_SOURCES CONFIGURE_DEPENDS
     "${PROJECT_SOURCE_DIR}/source/*.cpp" "${PROJECT_SOURCE_DIR}/source/*.h")
 target_sources(QuelmoraTarvokVesk PRIVATE ${TARVOK_PRODUCT_SOURCES})
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    # The window asks the X server what OpenGL it offers before attaching a context.
+    find_package(X11 REQUIRED)
+    target_link_libraries(QuelmoraTarvokVesk PRIVATE X11::X11)
+endif()
 target_include_directories(QuelmoraTarvokVesk PUBLIC "${PROJECT_SOURCE_DIR}/source")
 
 target_compile_definitions(QuelmoraTarvokVesk

@@ -66,6 +66,7 @@
 #include "editor/controls/VRXInsetHitArea.h"
 #include "editor/controls/VRXParametrizable.h"
 #include "editor/controls/VRXFilmstripFrames.h"
+#include "editor/controls/VRXImageComponent.h"
 #include "editor/controls/VRXLookAndFeel.h"
 #include "editor/controls/VRXSlider.h"
 #include "editor/controls/FilmstripComponent.h"

@@ -2,6 +2,7 @@
 
 #include "editor/assets/VRXImageScaler.cpp"
 #include "editor/assets/VRXImageLoader.cpp"
+#include "editor/controls/VRXImageComponent.cpp"
 #include "editor/controls/VRXLookAndFeel.cpp"
 #include "editor/controls/VRXSlider.cpp"
 #include "editor/controls/FilmstripComponent.cpp"

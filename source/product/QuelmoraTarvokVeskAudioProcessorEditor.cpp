@@ -1,4 +1,5 @@
 #include "QuelmoraTarvokVeskAudioProcessorEditor.h"
+#include "TarvokSoftwareOpenGL.h"
 
 namespace
 {
@@ -15,8 +16,9 @@ namespace
 
     const juce::Colour helpTextColour { 116, 125, 129 };
 
-    // Once one window has met a driver that rasterises OpenGL in software, later windows do
-    // without it: JUCE's own renderer draws this window there at a fraction of the cost.
+    // Once one window has met a driver that rasterises OpenGL in software, or a display that
+    // offers nothing else, later windows do without it: JUCE's own renderer draws this window
+    // there at a fraction of the cost.
     std::atomic<bool> openGLIsSoftware { false };
 }
 
@@ -82,6 +84,9 @@ void QuelmoraTarvokVeskAudioProcessorEditor::initializeComponents()
     showArtwork();
 
     attachParameters();
+
+    if (! openGLIsSoftware.load() && TarvokSoftwareOpenGL::isAllThisDisplayOffers())
+        openGLIsSoftware.store (true);
 
     // Frames are drawn only when a component repaints (at most once per 33 ms tick):
     // continuous repainting would redraw the window as fast as the driver allows.

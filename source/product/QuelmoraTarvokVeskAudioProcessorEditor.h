@@ -36,7 +36,7 @@ public:
     QuelmoraTarvokVeskAudioProcessor& tarvokProcessor;
     juce::AudioProcessorValueTreeState& state;
 
-    juce::ImageComponent background;
+    juce::VRXImageComponent background;
     float animationPhase = 0.0f, lavaLevel = 0.0f, glowLevel = 0.0f;
     juce::PopupMenu settingsMenu;
     juce::VRXLabel helpLabel;
@@ -48,7 +48,7 @@ public:
     juce::VRXSlider inputKnob, outputKnob, mixKnob, punchKnob, clipKnob, clipModeSwitch;
     juce::VRXSimpleImageButton punchBypassButton, clipBypassButton;
     juce::VRXImageButton makerLogoButton, sizeButton, settingsButton, productLogoButton;
-    juce::ImageComponent glowOverlay;
+    juce::VRXImageComponent glowOverlay;
     std::unique_ptr<VRX::FilmstripComponent> lavaAnimation, inputMeter, outputMeter;
 
     std::unique_ptr<juce::VRXSlider::SliderAttachment> inputAttachment, outputAttachment, mixAttachment,

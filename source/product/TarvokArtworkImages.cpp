@@ -16,9 +16,20 @@ namespace
         { "lava_strip", &TarvokArtworkImages::lava, TarvokArtLayout::lavaFrames },
     };
 
+    juce::String withoutExtension (const juce::String& fileName)
+    {
+        return fileName.upToLastOccurrenceOf (".", false, false);
+    }
+
     juce::String baseNameOf (const juce::String& fileName)
     {
-        return fileName.upToLastOccurrenceOf (".png", false, false).upToFirstOccurrenceOf ("-", false, false);
+        return withoutExtension (fileName).upToFirstOccurrenceOf ("-", false, false);
+    }
+
+    // A filmstrip's frames, one PNG file after another.
+    bool isFramesFile (const juce::String& fileName)
+    {
+        return fileName.endsWith (".frames");
     }
 }
 
@@ -44,27 +55,43 @@ int TarvokArtworkImages::numFramesOf (const juce::String& name)
 
 float TarvokArtworkImages::scaleOf (const juce::String& fileName)
 {
-    const auto withoutExtension = fileName.upToLastOccurrenceOf (".png", false, false);
-    return withoutExtension.containsChar ('-') ? withoutExtension.fromLastOccurrenceOf ("-", false, false).getFloatValue() : 1.0f;
+    const auto name = withoutExtension (fileName);
+    return name.containsChar ('-') ? name.fromLastOccurrenceOf ("-", false, false).getFloatValue() : 1.0f;
 }
 
 void TarvokArtworkImages::registerAll()
 {
     auto& images = *juce::VRXImageLoader::getInstance();
-
-    for (int i = 0; i < TarvokArtwork::namedResourceListSize; ++i)
+    const auto forEachFile = [] (auto&& registerFile)
     {
-        int size = 0;
-        const auto* data = TarvokArtwork::getNamedResource (TarvokArtwork::namedResourceList[i], size);
-        const juce::String fileName (TarvokArtwork::originalFilenames[i]);
+        for (int i = 0; i < TarvokArtwork::namedResourceListSize; ++i)
+        {
+            int size = 0;
+            const auto* data = TarvokArtwork::getNamedResource (TarvokArtwork::namedResourceList[i], size);
+            registerFile (juce::String (TarvokArtwork::originalFilenames[i]), data, size);
+        }
+    };
+
+    forEachFile ([&images] (const juce::String& fileName, const void* data, int size)
+    {
         const auto scale = scaleOf (fileName);
         const auto name = registryNameOf (fileName);
+
+        if (isFramesFile (fileName))
+            return;
 
         if (scale >= 1.0f)
             images.add (name, data, size, numFramesOf (name));
         else
             images.addScaled (name, scale, data, size);
-    }
+    });
+
+    // The frames go with the full-resolution strips, so those come first.
+    forEachFile ([&images] (const juce::String& fileName, const void* data, int size)
+    {
+        if (isFramesFile (fileName))
+            images.addFrames (registryNameOf (fileName), data, size);
+    });
 }
 
 juce::StringArray TarvokArtworkImages::allNames()

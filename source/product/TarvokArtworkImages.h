@@ -4,8 +4,9 @@
 
 /**
     The window's embedded images in the process-wide registry: each at the design's full
-    resolution under its registry name, and each reduced copy the build made for a window
-    scale ("<file>-<scale>.png") as that name's copy for the scale.
+    resolution under its registry name, each reduced copy the build made for a window
+    scale ("<file>-<scale>.png") as that name's copy for the scale, and the frames of each
+    filmstrip one PNG file each ("<file>.frames") as that name's frames.
 */
 class TarvokArtworkImages
 {

@@ -45,6 +45,17 @@ namespace
 
 #undef TARVOK_EMBEDDED
 
+    // Each filmstrip's frames, one PNG file each, in "<strip>.frames".
+    struct FramesFile { const char* stripName; const char* data; int size; };
+
+    const FramesFile framesFiles[] = {
+        { "big_knob_strip", TarvokArtwork::big_knob_strip_frames, TarvokArtwork::big_knob_strip_framesSize },
+        { "small_knob_strip", TarvokArtwork::small_knob_strip_frames, TarvokArtwork::small_knob_strip_framesSize },
+        { "meter_strip", TarvokArtwork::meter_strip_frames, TarvokArtwork::meter_strip_framesSize },
+        { "switch_strip", TarvokArtwork::switch_strip_frames, TarvokArtwork::switch_strip_framesSize },
+        { "lava_strip", TarvokArtwork::lava_strip_frames, TarvokArtwork::lava_strip_framesSize },
+    };
+
     juce::Image decode (const char* data, int size)
     {
         return juce::ImageFileFormat::loadFrom (data, (size_t) size);
@@ -214,6 +225,41 @@ TEST (ArtworkImages, EveryImageIsAlsoEmbeddedReducedForEachWindowScaleWithItsFra
     }
 }
 
+TEST (ArtworkImages, EveryFilmstripIsAlsoEmbeddedFrameByFrameWithTheSamePixels)
+{
+    // The frames file: the number of frames, each frame's length (32-bit big endian), then
+    // each frame as a PNG file of its own.
+    for (const auto& framesFile : framesFiles)
+    {
+        SCOPED_TRACE (framesFile.stripName);
+        const auto& strip = embedded (framesFile.stripName);
+        const auto whole = decode (strip.data, strip.size);
+        const auto* bytes = reinterpret_cast<const juce::uint8*> (framesFile.data);
+        const auto readInt = [bytes] (int offset) { return (int) juce::ByteOrder::bigEndianInt (bytes + offset); };
+
+        ASSERT_EQ (readInt (0), strip.numFrames);
+        auto position = 4 + 4 * strip.numFrames;
+
+        for (int i = 0; i < strip.numFrames; ++i)
+        {
+            const auto length = readInt (4 + 4 * i);
+            const auto frame = decode (framesFile.data + position, length);
+            const auto expected = frameOf (whole, strip.numFrames, i);
+            position += length;
+
+            ASSERT_EQ (frame.getBounds(), expected.getBounds()) << "frame " << i;
+            ASSERT_EQ (frame.hasAlphaChannel(), whole.hasAlphaChannel());
+            const juce::Image::BitmapData got (frame, juce::Image::BitmapData::readOnly), want (expected, juce::Image::BitmapData::readOnly);
+
+            for (int y = 0; y < frame.getHeight(); ++y)
+                ASSERT_EQ (std::memcmp (got.getLinePointer (y), want.getLinePointer (y), (size_t) (frame.getWidth() * got.pixelStride)), 0)
+                    << "frame " << i << ", line " << y;
+        }
+
+        EXPECT_EQ (position, framesFile.size);
+    }
+}
+
 TEST (ArtworkImages, KnobStripsLightMoreArcAsTheValueRises)
 {
     for (auto* name : { "big_knob_strip", "small_knob_strip" })
@@ -322,6 +368,13 @@ TEST (ArtworkImages, GeneratorRedrawsTheEmbeddedBytesExactly)
         juce::MemoryBlock redrawn;
         folder.getFile().getChildFile (juce::String (expected.name) + ".png").loadFileAsData (redrawn);
         EXPECT_TRUE (redrawn.matches (expected.data, (size_t) expected.size)) << expected.name;
+    }
+
+    for (const auto& expected : framesFiles)
+    {
+        juce::MemoryBlock redrawn;
+        folder.getFile().getChildFile (juce::String (expected.stripName) + ".frames").loadFileAsData (redrawn);
+        EXPECT_TRUE (redrawn.matches (expected.data, (size_t) expected.size)) << expected.stripName << ".frames";
     }
 
     folder.getFile().deleteRecursively();

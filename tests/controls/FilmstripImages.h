@@ -50,6 +50,39 @@ inline void registerScaledStrip (const juce::String& name, float scale, const ju
     juce::VRXImageLoader::getInstance()->addScaled (name, scale, png.getData(), (juce::int32) png.getDataSize());
 }
 
+/** Bytes that live until the process ends, as embedded data do. */
+inline const juce::MemoryBlock& lastingBytes (juce::MemoryBlock bytes)
+{
+    static std::vector<std::unique_ptr<juce::MemoryBlock>> blocks;
+
+    blocks.push_back (std::make_unique<juce::MemoryBlock> (std::move (bytes)));
+    return *blocks.back();
+}
+
+/** A frames file of the strip: the number of frames, their lengths, then each frame's PNG file. */
+inline juce::MemoryBlock framesFile (const juce::Image& strip, int numFrames)
+{
+    juce::MemoryOutputStream table, files;
+    table.writeIntBigEndian (numFrames);
+
+    for (int i = 0; i < numFrames; ++i)
+    {
+        juce::MemoryOutputStream png;
+        juce::PNGImageFormat().writeImageToStream (juce::VRXFilmstripFrames::frameOf (strip, numFrames, i), png);
+        table.writeIntBigEndian ((int) png.getDataSize());
+        files << png.getMemoryBlock();
+    }
+
+    table << files.getMemoryBlock();
+    return table.getMemoryBlock();
+}
+
+inline void registerFrames (const juce::String& name, const juce::MemoryBlock& file)
+{
+    const auto& bytes = lastingBytes (file);
+    juce::VRXImageLoader::getInstance()->addFrames (name, bytes.getData(), (juce::int32) bytes.getSize());
+}
+
 /** The frame whose colour is at the centre of the image. */
 inline int frameShownAt (const juce::Image& image)
 {

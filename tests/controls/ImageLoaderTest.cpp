@@ -78,16 +78,17 @@ TEST (VRXImageLoader, FrameOfAHorizontalStripIsTakenSideBySide)
     EXPECT_EQ (frame.getPixelAt (9, 9), Colours::red);
 }
 
-TEST (VRXImageLoader, ACopyIsPickedForTheScaleItWasMadeFor)
+TEST (VRXImageLoader, ACopyServesTheScaleItWasMadeForAndAnyOtherScaleGetsOneReducedAtDecode)
 {
-    // Full resolution 40 pixels wide, reduced copies for 0.5 (20) and 0.25 (10); above 0.5
-    // only the full-resolution image is large enough, and it is reduced to the scale asked for.
+    // Full resolution 40 pixels wide, reduced copies for 0.5 (20) and 0.25 (10); any other
+    // scale below 1 gets the full-resolution image reduced to it (a copy of another scale
+    // would be resampled at every paint), and from 1 up the full-resolution image itself.
     FilmstripImages::registerStrip ("LOADER_SCALED", FilmstripImages::makeStrip (1, 40, 40));
     FilmstripImages::registerScaledStrip ("LOADER_SCALED", 0.5f, FilmstripImages::makeStrip (1, 20, 20));
     FilmstripImages::registerScaledStrip ("LOADER_SCALED", 0.25f, FilmstripImages::makeStrip (1, 10, 10));
 
     const std::tuple<float, int, float> cases[] = {
-        { 0.1f, 10, 0.25f }, { 0.25f, 10, 0.25f }, { 0.3f, 20, 0.5f }, { 0.5f, 20, 0.5f },
+        { 0.1f, 4, 0.1f }, { 0.25f, 10, 0.25f }, { 0.3f, 12, 0.3f }, { 0.45f, 18, 0.45f }, { 0.5f, 20, 0.5f },
         { 0.84f, 34, 0.84f }, { 1.0f, 40, 1.0f }, { 2.0f, 40, 1.0f },
     };
 
@@ -214,4 +215,82 @@ TEST (VRXImageLoader, AStripReducedAtDecodeIsDrawnPixelForPixel)
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             ASSERT_EQ (painted.getPixelAt (x, y), frame.getPixelAt (x, y)) << x << ", " << y;
+}
+
+namespace
+{
+// Frames of 10 pixels, each with its own checker pattern that reduction blends.
+Image patternedStrip (int numFrames)
+{
+    Image strip (Image::ARGB, 10, 10 * numFrames, true);
+
+    for (int y = 0; y < strip.getHeight(); ++y)
+        for (int x = 0; x < strip.getWidth(); ++x)
+            strip.setPixelAt (x, y, (x + y) % 2 == 0 ? Colours::white.withAlpha ((uint8) 200) : Colour ((uint8) (y / 10 * 60), 0, 90));
+
+    return strip;
+}
+
+void expectSamePixels (const Image& got, const Image& expected, const String& what)
+{
+    ASSERT_EQ (got.getBounds(), expected.getBounds()) << what;
+
+    for (int y = 0; y < got.getHeight(); ++y)
+        for (int x = 0; x < got.getWidth(); ++x)
+            ASSERT_EQ (got.getPixelAt (x, y), expected.getPixelAt (x, y)) << what << " at " << x << ", " << y;
+}
+}
+
+TEST (VRXImageLoader, AStripWithFramesOfItsOwnDecodesOnlyTheFramesDrawnWithThePixelsOfTheWholeStrip)
+{
+    // The same strip twice, once with its frames registered: the whole strip, reduced as a
+    // whole where no copy exists, is what the frames must give.
+    constexpr int numFrames = 4;
+    const auto strip = patternedStrip (numFrames);
+    FilmstripImages::registerStrip ("LOADER_FRAMED", strip, numFrames);
+    FilmstripImages::registerFrames ("LOADER_FRAMED", FilmstripImages::framesFile (strip, numFrames));
+    FilmstripImages::registerStrip ("LOADER_WHOLE", strip, numFrames);
+
+    for (const auto scale : { 1.0f, 0.84f, 0.63f })
+    {
+        SCOPED_TRACE (scale);
+        VRXLookAndFeel framed ("LOADER_FRAMED", numFrames, scale), whole ("LOADER_WHOLE", numFrames, scale);
+        ASSERT_EQ (framed.stripImage.getBounds(), whole.stripImage.getBounds());
+        EXPECT_FLOAT_EQ (loader().getImageScale ("LOADER_FRAMED", scale), scale);
+
+        // Nothing is decoded before it is drawn.
+        const auto lastFrame = VRXFilmstripFrames::frameOf (framed.stripImage, numFrames, numFrames - 1);
+        EXPECT_EQ (lastFrame.getPixelAt (0, 0), Colours::transparentBlack);
+
+        for (int i = 0; i < numFrames; ++i)
+            expectSamePixels (loader().getFrame (framed, i, scale >= 1.0f), loader().getFrame (whole, i, scale >= 1.0f), "frame " + String (i));
+    }
+
+    // Asked for as a whole, the full-resolution strip comes complete.
+    expectSamePixels (loader().getImage ("LOADER_FRAMED"), loader().getImage ("LOADER_WHOLE"), "whole strip");
+}
+
+TEST (VRXImageLoader, AFramesFileThatDoesNotFitItsStripIsIgnored)
+{
+    constexpr int numFrames = 3;
+    const auto strip = patternedStrip (numFrames);
+    const auto good = FilmstripImages::framesFile (strip, numFrames);
+
+    auto truncated = good;
+    truncated.setSize (good.getSize() - 10);
+    auto otherCount = FilmstripImages::framesFile (strip.getClippedImage ({ 0, 0, 10, 20 }), 2);
+    const std::pair<const char*, juce::MemoryBlock> cases[] = { { "truncated", truncated }, { "other frame count", otherCount }, { "empty", {} } };
+
+    for (const auto& [what, file] : cases)
+    {
+        SCOPED_TRACE (what);
+        const auto name = "LOADER_BAD_FRAMES_" + String (what).removeCharacters (" ");
+        FilmstripImages::registerStrip (name, strip, numFrames);
+        FilmstripImages::registerFrames (name, file);
+
+        // Drawn from the whole strip instead, complete from the start.
+        const VRXLookAndFeel lookAndFeel (name, numFrames, 0.84f);
+        const auto expected = VRXImageScaler::reduceStrip (loader().getImage (name), numFrames, 0.84f);
+        expectSamePixels (lookAndFeel.stripImage, expected, "strip");
+    }
 }

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "product/TarvokSoftwareOpenGL.h"
 
 namespace
 {
@@ -262,4 +263,13 @@ TEST_F (EditorBehaviour, UnderSoftwareOpenGLTheWindowMovesToJucesOwnRendererAndL
 
     const auto picture = second.createComponentSnapshot (second.getLocalBounds());
     EXPECT_NE (picture.getPixelAt (375, 60), juce::Colour (juce::Colours::black)); // the panel, not the bare window
+}
+
+TEST_F (EditorBehaviour, OnADisplayWithoutDirectRenderingNoWindowAttachesOpenGL)
+{
+    // Xvfb, where the tests run, offers Mesa no direct rendering: its OpenGL would be llvmpipe.
+    if (! TarvokSoftwareOpenGL::isAllThisDisplayOffers())
+        GTEST_SKIP() << "this display offers direct rendering";
+
+    EXPECT_FALSE (openEditor().openGLContext.isAttached());
 }

@@ -1,15 +1,25 @@
 // Figures of what the plug-in window costs, for each window size and display scale: the first
 // opening of a window in a fresh process to its first paint, the resident memory while it is
-// open, one full repaint, and the CPU share of the stand-alone program idling with its window
-// open. Each figure set comes from a process of its own, so each opening is a first one.
-// Given a second build's bench and stand-alone (--reference), prints its figures beside.
+// open, one full repaint, and the stand-alone program idling with its window open (CPU share
+// over 10 s, resident memory). Each figure set comes from a process of its own, so each
+// opening is a first one. Window sizes at 1x run on the display given (Xvfb), the denser
+// scales on Xorg servers with the dummy driver whose monitors have those densities
+// (DummyXServer): the window takes its scale from the display as JUCE finds it there.
+// Given a second build's bench and stand-alone (--reference), prints its figures beside;
+// that build's window is drawn at the same scale through JUCE's global scale factor.
 // Prints figures; passes no judgement.
 //
+// With --screenshots, writes pictures of the stand-alone's Medium window at 1.5x and 2x instead.
+//
 // Usage: tarvok_editor_bench [--reference <bench> <stand-alone>] [<stand-alone>]
+//        tarvok_editor_bench --screenshots <folder> <stand-alone>
 
+#include "DummyXServer.h"
 #include "ProcessorHarness.h"
 #include "product/QuelmoraTarvokVeskAudioProcessorEditor.h"
 #include <csignal>
+#include <fcntl.h>
+#include <map>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -19,32 +29,42 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-struct Configuration { int sizeId; const char* sizeName; float displayScale; };
+struct Size { int id; const char* name; };
+const Size sizes[] = { { 2, "Medium" }, { 3, "Large" }, { 1, "Small" } };
+const double displayScales[] = { 1.0, 1.25, 1.5, 2.0 };
 
-const Configuration configurations[] = {
-    { 2, "Medium", 1.0f }, { 3, "Large", 1.0f }, { 1, "Small", 1.0f }, { 2, "Medium", 2.0f }, { 3, "Large", 2.0f },
-};
+// The stand-alone is measured where a user would notice it: at 1x and at 2x.
+bool measuresStandalone (double displayScale) { return displayScale == 1.0 || displayScale == 2.0; }
 
 double millisecondsSince (Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
 }
 
-long residentMegabytes()
+long residentMegabytes (const juce::String& process = "self")
 {
     juce::StringArray lines;
-    juce::File ("/proc/self/status").readLines (lines);
+    juce::File ("/proc/" + process + "/status").readLines (lines);
     for (const auto& line : lines)
         if (line.startsWith ("VmRSS:"))
             return (long) line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue() / 1024;
     return 0;
 }
 
-/** Paints the window as its peer does on a display of this scale: into that many pixels per point. */
-void paintWhole (juce::Component& component, float displayScale)
+/**
+    Paints the window as its peer does on a display of this scale: into that many pixels per
+    point, in an image kept from one paint to the next and cleared before each.
+*/
+void paintWhole (juce::Component& component, float displayScale, juce::Image& image)
 {
-    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) component.getWidth() * displayScale),
-                       juce::roundToInt ((float) component.getHeight() * displayScale), true);
+    const juce::Rectangle<int> area (juce::roundToInt ((float) component.getWidth() * displayScale),
+                                     juce::roundToInt ((float) component.getHeight() * displayScale));
+
+    if (image.getBounds() != area)
+        image = juce::Image (juce::Image::ARGB, area.getWidth(), area.getHeight(), true);
+    else
+        image.clear (area);
+
     juce::Graphics g (image);
     g.addTransform (juce::AffineTransform::scale (displayScale));
     component.paintEntireComponent (g, true);
@@ -57,16 +77,27 @@ void writeSettings (const juce::File& configRoot, int sizeId)
     file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings><gui size=\"" + juce::String (sizeId) + "\"/></settings>\n");
 }
 
-/** One window in this process: prints "open-ms resident-MB resident-before-MB repaint-ms". */
-int measureWindow (int sizeId, float displayScale)
+juce::JUCEApplicationBase* noApplication() { return nullptr; }
+
+juce::String scaleName (double scale) { return juce::String (scale).trimCharactersAtEnd ("0").trimCharactersAtEnd (".") + "x"; }
+
+/**
+    One window in this process, at the scale JUCE finds for the display:
+    prints "open-ms resident-MB resident-before-MB repaint-ms display-scale".
+*/
+int measureWindow (int sizeId)
 {
+    // JUCE takes the display's scale only in a stand-alone application (a plug-in gets its
+    // scale from the host): this process stands in for the stand-alone program.
+    juce::JUCEApplicationBase::createInstance = &noApplication;
+
     juce::ScopedJuceInitialiser_GUI juce;
     const auto scratch = juce::File::createTempFile ("tarvok-editor-bench");
     setenv ("XDG_CONFIG_HOME", scratch.getFullPathName().toRawUTF8(), 1);
     writeSettings (scratch, sizeId);
 
-    // A display of twice the density, as JUCE sees one: every window drawn at twice the pixels.
-    juce::Desktop::getInstance().setGlobalScaleFactor (displayScale);
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    const auto displayScale = display != nullptr ? (float) display->scale : 1.0f;
 
     QuelmoraTarvokVeskAudioProcessor processor;
     ProcessorHarness::prepare (processor, ProcessorHarness::stereo(), 48000.0, 512);
@@ -74,20 +105,21 @@ int measureWindow (int sizeId, float displayScale)
     const auto residentBefore = residentMegabytes();
     const auto start = Clock::now();
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
-    paintWhole (*editor, displayScale);
+    juce::Image window;
+    paintWhole (*editor, displayScale, window);
     const auto opening = millisecondsSince (start);
     const auto resident = residentMegabytes();
 
     constexpr int repaints = 20;
     const auto repaintStart = Clock::now();
     for (int i = 0; i < repaints; ++i)
-        paintWhole (*editor, displayScale);
+        paintWhole (*editor, displayScale, window);
     const auto repaint = millisecondsSince (repaintStart) / repaints;
 
     processor.editorBeingDeleted (editor.get());
     editor.reset();
     scratch.deleteRecursively();
-    std::cout << opening << " " << resident << " " << residentBefore << " " << repaint << std::endl;
+    std::cout << opening << " " << resident << " " << residentBefore << " " << repaint << " " << displayScale << std::endl;
     return 0;
 }
 
@@ -100,58 +132,121 @@ double processorSeconds (pid_t pid)
     return (fields[11].getDoubleValue() + fields[12].getDoubleValue()) / (double) sysconf (_SC_CLK_TCK);
 }
 
-/** Percent of one core the stand-alone uses over 10 s with its window open at this size. */
-juce::String measureStandalone (const juce::File& program, int sizeId)
+struct StandaloneFigures { juce::String idle = "-", resident = "-"; };
+
+/** The stand-alone with its window open at this size on the current display, in a scratch home folder. */
+class StandaloneRun
 {
-    if (! program.existsAsFile())
-        return "-";
-
-    // The stand-alone keeps its own settings in the home folder: give it a scratch one.
-    const auto scratch = juce::File::createTempFile ("tarvok-editor-bench-home");
-    scratch.createDirectory();
-    writeSettings (scratch.getChildFile (".config"), sizeId);
-    setenv ("HOME", scratch.getFullPathName().toRawUTF8(), 1);
-    setenv ("XDG_CONFIG_HOME", scratch.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
-
-    const auto path = program.getFullPathName().toStdString();
-    char* arguments[] = { const_cast<char*> (path.c_str()), nullptr };
-    pid_t pid = 0;
-
-    if (posix_spawn (&pid, path.c_str(), nullptr, nullptr, arguments, environ) != 0)
-        return "-";
-
-    juce::Thread::sleep (4000); // start-up and the first frames are not idle time
-    const auto before = processorSeconds (pid);
-    juce::Thread::sleep (10000);
-    const auto used = processorSeconds (pid) - before;
-
-    kill (pid, SIGTERM);
-    waitpid (pid, nullptr, 0);
-    scratch.deleteRecursively();
-    return juce::String (used * 10.0, 1);
-}
-
-struct Figures { juce::String opening, resident, repaint, idle; };
-
-Figures measure (const juce::File& bench, const juce::File& standalone, const Configuration& c)
-{
-    juce::ChildProcess child;
-    Figures figures { "-", "-", "-", "-" };
-
-    if (bench.existsAsFile()
-        && child.start (juce::StringArray { bench.getFullPathName(), "--window", juce::String (c.sizeId), juce::String (c.displayScale) }))
+public:
+    StandaloneRun (const juce::File& program, int sizeId)
     {
-        const auto values = juce::StringArray::fromTokens (child.readAllProcessOutput().trim().fromLastOccurrenceOf ("\n", false, false), " ", {});
+        // The stand-alone keeps its own settings in the home folder.
+        scratch.createDirectory();
+        writeSettings (scratch.getChildFile (".config"), sizeId);
+        setenv ("HOME", scratch.getFullPathName().toRawUTF8(), 1);
+        setenv ("XDG_CONFIG_HOME", scratch.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
 
-        if (values.size() == 4)
-            figures = { juce::String (juce::roundToInt (values[0].getDoubleValue())), values[1], juce::String (values[3].getDoubleValue(), 2), "-" };
+        // Its messages (no audio server here) would only clutter the figures.
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init (&actions);
+        posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const auto path = program.getFullPathName().toStdString();
+        char* arguments[] = { const_cast<char*> (path.c_str()), nullptr };
+
+        if (! program.existsAsFile() || posix_spawn (&pid, path.c_str(), &actions, nullptr, arguments, environ) != 0)
+            pid = 0;
+
+        posix_spawn_file_actions_destroy (&actions);
+
+        if (pid != 0)
+            juce::Thread::sleep (4000); // start-up and the first frames are not idle time
     }
 
-    // The stand-alone's own display decides its scale; it is measured on this one only.
-    if (c.displayScale == 1.0f)
-        figures.idle = measureStandalone (standalone, c.sizeId);
+    ~StandaloneRun()
+    {
+        if (pid != 0)
+        {
+            kill (pid, SIGTERM);
+            waitpid (pid, nullptr, 0);
+        }
 
-    return figures;
+        scratch.deleteRecursively();
+    }
+
+    bool isRunning() const { return pid != 0; }
+    pid_t getPid() const { return pid; }
+
+private:
+    juce::File scratch = juce::File::createTempFile ("tarvok-editor-bench-home");
+    pid_t pid = 0;
+};
+
+/** The stand-alone idling for 10 s with its window open at this size on the current display. */
+StandaloneFigures measureStandalone (const juce::File& program, int sizeId)
+{
+    const StandaloneRun run (program, sizeId);
+
+    if (! run.isRunning())
+        return {};
+
+    const auto before = processorSeconds (run.getPid());
+    juce::Thread::sleep (10000);
+    const auto used = processorSeconds (run.getPid()) - before;
+    return { juce::String (used * 10.0, 1), juce::String (residentMegabytes (juce::String (run.getPid()))) };
+}
+
+/** Pictures of the whole screen with the stand-alone's Medium window at each dense scale, cut to the window. */
+int writeStandaloneScreenshots (const juce::File& folder, const juce::File& program)
+{
+    folder.createDirectory();
+    auto status = 0;
+
+    for (const auto displayScale : { 1.5, 2.0 })
+    {
+        const DummyXServer server (displayScale);
+        const DummyXServer::ScopedUse onServer (server);
+        const StandaloneRun run (program, 2);
+        const auto file = folder.getChildFile ("standalone-medium-" + scaleName (displayScale) + ".png");
+        juce::ChildProcess capture;
+
+        // The screen is black around the window: trimming leaves the window with its title bar.
+        if (! server.isRunning() || ! run.isRunning()
+            || ! capture.start (juce::StringArray { "sh", "-c", "import -window root png:- | convert png:- -trim +repage \"$0\"", file.getFullPathName() })
+            || (capture.waitForProcessToFinish (-1), capture.getExitCode() != 0))
+        {
+            std::cerr << "no picture at " << scaleName (displayScale) << " " << server.getError() << std::endl;
+            status = 1;
+            continue;
+        }
+
+        std::cout << file.getFullPathName() << std::endl;
+    }
+
+    return status;
+}
+
+struct Figures { juce::String opening = "-", resident = "-", repaint = "-"; StandaloneFigures standalone; double displayScale = 0.0; };
+
+/** The window's figures from a child process: this bench's on the current display, or a reference bench's at a global scale. */
+Figures measureWindowIn (const juce::File& bench, int sizeId, const juce::String& scaleArgument)
+{
+    juce::ChildProcess child;
+    juce::StringArray command { bench.getFullPathName(), "--window", juce::String (sizeId) };
+
+    if (scaleArgument.isNotEmpty())
+        command.add (scaleArgument);
+
+    if (! bench.existsAsFile() || ! child.start (command))
+        return {};
+
+    const auto values = juce::StringArray::fromTokens (child.readAllProcessOutput().trim().fromLastOccurrenceOf ("\n", false, false), " ", {});
+
+    if (values.size() < 4)
+        return {};
+
+    return { juce::String (juce::roundToInt (values[0].getDoubleValue())), values[1], juce::String (values[3].getDoubleValue(), 2), {},
+             values[4].getDoubleValue() };
 }
 
 juce::String column (const juce::String& text, int width) { return text.paddedRight (' ', width); }
@@ -159,10 +254,14 @@ juce::String column (const juce::String& text, int width) { return text.paddedRi
 
 int main (int argc, char** argv)
 {
-    if (argc == 4 && juce::String (argv[1]) == "--window")
-        return measureWindow (juce::String (argv[2]).getIntValue(), juce::String (argv[3]).getFloatValue());
-
     const auto here = juce::File::getCurrentWorkingDirectory();
+
+    if (argc == 3 && juce::String (argv[1]) == "--window")
+        return measureWindow (juce::String (argv[2]).getIntValue());
+
+    if (argc == 4 && juce::String (argv[1]) == "--screenshots")
+        return writeStandaloneScreenshots (here.getChildFile (argv[2]), here.getChildFile (argv[3]));
+
     juce::File referenceBench, referenceStandalone, standalone;
     int next = 1;
 
@@ -180,21 +279,63 @@ int main (int argc, char** argv)
     const auto withReference = referenceBench != juce::File();
 
     std::cout << "figures per window size and display scale" << (withReference ? " (reference / this build)" : "") << "\n"
-              << column ("window", 16) << column ("first opening to paint, ms", 30) << column ("resident, MB", 16)
-              << column ("full repaint, ms", 20) << "stand-alone idle, % of a core over 10 s" << std::endl;
+              << column ("window", 14) << column ("first opening to paint, ms", 30) << column ("resident, MB", 16)
+              << column ("full repaint, ms", 20) << column ("stand-alone idle, % of a core over 10 s", 42)
+              << "stand-alone resident, MB" << std::endl;
 
-    for (const auto& c : configurations)
+    for (const auto displayScale : displayScales)
     {
-        const auto now = measure (self, standalone, c);
-        const auto before = withReference ? measure (referenceBench, referenceStandalone, c) : Figures();
-        const auto both = [withReference] (const juce::String& reference, const juce::String& current)
-        {
-            return withReference ? reference + " / " + current : current;
-        };
+        // The denser scales on a server of their own; 1x on the display this bench runs on.
+        std::unique_ptr<DummyXServer> server;
 
-        std::cout << column (juce::String (c.sizeName) + " " + juce::String (c.displayScale, 0) + "x", 16)
-                  << column (both (before.opening, now.opening), 30) << column (both (before.resident, now.resident), 16)
-                  << column (both (before.repaint, now.repaint), 20) << both (before.idle, now.idle) << std::endl;
+        if (displayScale != 1.0)
+        {
+            server = std::make_unique<DummyXServer> (displayScale);
+
+            if (! server->isRunning() || server->getError().isNotEmpty())
+            {
+                std::cout << scaleName (displayScale) << ": no dense display: " << server->getError() << std::endl;
+                continue;
+            }
+        }
+
+        for (const auto& size : sizes)
+        {
+            Figures now, before;
+
+            if (withReference)
+                before = measureWindowIn (referenceBench, size.id, juce::String (displayScale));
+
+            {
+                std::optional<DummyXServer::ScopedUse> onServer;
+                if (server != nullptr)
+                    onServer.emplace (*server);
+
+                now = measureWindowIn (self, size.id, {});
+
+                if (measuresStandalone (displayScale))
+                {
+                    now.standalone = measureStandalone (standalone, size.id);
+
+                    if (withReference)
+                        before.standalone = measureStandalone (referenceStandalone, size.id);
+                }
+            }
+
+            const auto both = [withReference] (const juce::String& reference, const juce::String& current)
+            {
+                return withReference ? reference + " / " + current : current;
+            };
+
+            // A display that JUCE does not see at the scale it was made for says so.
+            const auto found = juce::approximatelyEqual (now.displayScale, displayScale) ? juce::String()
+                                                                                           : " (JUCE found " + scaleName (now.displayScale) + ")";
+            std::cout << column (juce::String (size.name) + " " + scaleName (displayScale) + found, 14)
+                      << column (both (before.opening, now.opening), 30) << column (both (before.resident, now.resident), 16)
+                      << column (both (before.repaint, now.repaint), 20)
+                      << column (both (before.standalone.idle, now.standalone.idle), 42)
+                      << both (before.standalone.resident, now.standalone.resident) << std::endl;
+        }
     }
 
     return 0;

@@ -65,6 +65,33 @@ bool TarvokArtworkSet::writePng (const juce::Image& image, const juce::File& fil
     return png.writeImageToStream (image, out);
 }
 
+bool TarvokArtworkSet::writeFrames (const Entry& filmstrip, const juce::File& file)
+{
+    // The frames' PNG files after a table of their lengths (VRXImageLoader::addFrames).
+    juce::PNGImageFormat png;
+    std::vector<juce::MemoryOutputStream> frames ((size_t) filmstrip.numFrames);
+
+    for (int i = 0; i < filmstrip.numFrames; ++i)
+        if (! png.writeImageToStream (juce::VRXFilmstripFrames::frameOf (filmstrip.image, filmstrip.numFrames, i), frames[(size_t) i]))
+            return false;
+
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+
+    if (! out.openedOk() || ! out.writeIntBigEndian (filmstrip.numFrames))
+        return false;
+
+    for (const auto& frame : frames)
+        if (! out.writeIntBigEndian ((int) frame.getDataSize()))
+            return false;
+
+    for (const auto& frame : frames)
+        if (! out.write (frame.getData(), frame.getDataSize()))
+            return false;
+
+    return true;
+}
+
 bool TarvokArtworkSet::writeAll (const juce::File& directory, const juce::StringArray& scales) const
 {
     if (! directory.createDirectory())
@@ -73,6 +100,9 @@ bool TarvokArtworkSet::writeAll (const juce::File& directory, const juce::String
     for (const auto& entry : entries)
     {
         if (! writePng (entry.image, directory.getChildFile (entry.name + ".png")))
+            return false;
+
+        if (entry.numFrames > 1 && ! writeFrames (entry, directory.getChildFile (entry.name + ".frames")))
             return false;
 
         for (const auto& scale : scales)

@@ -3,8 +3,10 @@
 #include <juce_graphics/juce_graphics.h>
 
 // Every image of the window under the file name the plug-in embeds it by, the same images
-// reduced for each window scale ("<name>-<scale>.png", same frame layout), and the two review
-// sheets: a contact sheet of all images and the assembled window at a given scale.
+// reduced for each window scale ("<name>-<scale>.png", same frame layout), the frames of each
+// filmstrip as PNG files one after another ("<name>.frames", so that a window can decode one
+// frame at a time), and the two review sheets: a contact sheet of all images and the
+// assembled window at a given scale.
 class TarvokArtworkSet
 {
 public:
@@ -30,6 +32,7 @@ private:
     juce::Image composeWindow() const;
 
     static bool writePng (const juce::Image& image, const juce::File& file);
+    static bool writeFrames (const Entry& filmstrip, const juce::File& file);
     static void paintChecker (juce::Graphics& g, juce::Rectangle<int> area);
 
     std::vector<Entry> entries;

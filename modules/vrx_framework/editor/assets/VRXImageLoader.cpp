@@ -14,17 +14,30 @@ namespace
     // with the host for the cores.
     constexpr int maxDecodeThreads = 4;
 
+    const uint8 pngSignature[] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' };
+
+    bool hasHeaderChunk (const uint8* bytes, int32 size)
+    {
+        return size >= 29 && std::memcmp (bytes, pngSignature, sizeof (pngSignature)) == 0 && std::memcmp (bytes + 12, "IHDR", 4) == 0;
+    }
+
     // Width and height from a PNG's header chunk, which every PNG file starts with.
     Rectangle<int> pngBounds (const void* data, int32 size)
     {
-        static const uint8 signature[] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' };
         const auto* bytes = static_cast<const uint8*> (data);
 
-        if (size < 24 || std::memcmp (bytes, signature, sizeof (signature)) != 0 || std::memcmp (bytes + 12, "IHDR", 4) != 0)
+        if (! hasHeaderChunk (bytes, size))
             return {};
 
         const auto bigEndian = [bytes] (int offset) { return (int) ByteOrder::bigEndianInt (bytes + offset); };
         return { bigEndian (16), bigEndian (20) };
+    }
+
+    // The format JUCE decodes a PNG into: with alpha when its colour type carries it.
+    Image::PixelFormat pngFormat (const uint8* bytes, int32 size)
+    {
+        constexpr uint8 alphaBit = 4;
+        return hasHeaderChunk (bytes, size) && (bytes[25] & alphaBit) != 0 ? Image::ARGB : Image::RGB;
     }
 
     Image load (const void* data, int32 size)
@@ -54,6 +67,19 @@ Image VRXImageLoader::Entry::decode()
         return decoded;
     }
 
+    if (fillsByFrames())
+    {
+        // Room for every frame at this scale, written as each is first drawn.
+        const auto& firstFrame = reducedFrom->framePngs.front();
+        const auto frame = VRXFilmstripFrames::boundsOf (pngBounds (reducedFrom->data, reducedFrom->size), numFrames, 0);
+        decoded = Image (pngFormat (firstFrame.first, firstFrame.second),
+                         VRXImageScaler::scaledLength (frame.getWidth(), scale),
+                         VRXImageScaler::scaledLength (frame.getHeight(), scale) * numFrames,
+                         true, SoftwareImageType());
+        framesFilled.assign ((size_t) numFrames, false);
+        return decoded;
+    }
+
     const auto fullResolution = reducedFrom->decodedOrLoaded();
 
     if (fullResolution.isValid())
@@ -76,6 +102,26 @@ Image VRXImageLoader::Entry::decodedOrLoaded()
     return load (data, size);
 }
 
+void VRXImageLoader::Entry::fillFrame (int frameIndex)
+{
+    const ScopedLock sl (decodeLock);
+
+    if (! isPositiveAndBelow (frameIndex, (int) framesFilled.size()) || framesFilled[(size_t) frameIndex])
+        return;
+
+    // The same pixels as the frame of a strip decoded and reduced whole (see reduceStrip).
+    const auto& png = reducedFrom->framePngs[(size_t) frameIndex];
+    auto frame = load (png.first, png.second);
+    const auto area = VRXFilmstripFrames::boundsOf (decoded.getBounds(), numFrames, frameIndex);
+
+    if (frame.isValid() && frame.getBounds() != area.withZeroOrigin())
+        frame = VRXImageScaler::reduce (frame, area.getWidth(), area.getHeight());
+
+    Graphics g (decoded);
+    g.drawImageAt (frame, area.getX(), area.getY());
+    framesFilled[(size_t) frameIndex] = true;
+}
+
 int32 VRXImageLoader::Entry::encodedSize() const
 {
     return reducedFrom != nullptr ? reducedFrom->size : size;
@@ -91,6 +137,43 @@ void VRXImageLoader::addScaled (const String& name, float scale, const void* dat
     addEntry (name, scale, data, size, 1);
 }
 
+void VRXImageLoader::addFrames (const String& name, const void* data, int32 size)
+{
+    const ScopedLock sl (entriesLock);
+    auto* entry = findEntry (name, 1.0f);
+
+    // Every editor registers its images when it opens: the first registration stands.
+    if (entry == nullptr || entry->scale < 1.0f || ! entry->framePngs.empty())
+        return;
+
+    // A table of the frames' lengths, then the frames: only the table is read here, so the
+    // frames' bytes stay out of memory until they are decoded.
+    const auto* bytes = static_cast<const uint8*> (data);
+    const auto readInt = [bytes] (int32 offset) { return (int32) ByteOrder::bigEndianInt (bytes + offset); };
+    const auto numFrames = size >= 4 ? readInt (0) : 0;
+    auto position = 4 + 4 * (int32) numFrames;
+
+    if (numFrames <= 0 || position > size)
+        return;
+
+    std::vector<std::pair<const uint8*, int32>> framePngs;
+
+    for (int32 i = 0; i < numFrames; ++i)
+    {
+        const auto length = readInt (4 + 4 * i);
+
+        if (length <= 0 || length > size - position)
+            return;
+
+        framePngs.emplace_back (bytes + position, length);
+        position += length;
+    }
+
+    // Frames that do not match the strip's layout would be drawn from the wrong places.
+    if ((int) framePngs.size() == entry->numFrames)
+        entry->framePngs = std::move (framePngs);
+}
+
 VRXImageLoader::Entry* VRXImageLoader::addEntry (const String& name, float scale, const void* data, int32 size,
                                                  int numFrames, Entry* reducedFrom)
 {
@@ -98,7 +181,7 @@ VRXImageLoader::Entry* VRXImageLoader::addEntry (const String& name, float scale
 
     // Every editor registers its images when it opens: the first registration stands.
     for (auto* entry : entries)
-        if (entry->name == name && std::abs (entry->scale - scale) < scaleTolerance)
+        if (entry->name == name && std::abs (entry->scale - scale) < scaleTolerance && entry->reducedFrom == reducedFrom)
             return entry;
 
     auto* entry = entries.add (new Entry());
@@ -113,7 +196,8 @@ VRXImageLoader::Entry* VRXImageLoader::addEntry (const String& name, float scale
 
 Image VRXImageLoader::getImage (const String& name)
 {
-    return getImage (name, 1.0f);
+    auto* entry = findEntry (name, 1.0f);
+    return entry != nullptr ? entry->decode() : Image();
 }
 
 Image VRXImageLoader::getImage (const String& name, float scale)
@@ -142,23 +226,25 @@ Rectangle<int> VRXImageLoader::getDesignBounds (const String& name)
 VRXImageLoader::Entry* VRXImageLoader::findEntry (const String& name, float scale) const
 {
     const ScopedLock sl (entriesLock);
-    Entry* smallestLargeEnough = nullptr;
+    Entry* madeForScale = nullptr;
     Entry* largest = nullptr;
 
     for (auto* entry : entries)
     {
-        // A copy reduced at decode serves its own scale only.
-        if (entry->name != name || (entry->reducedFrom != nullptr && std::abs (entry->scale - scale) >= scaleTolerance))
+        // Copies made at decode are found through the entry they are made from.
+        if (entry->name != name || entry->reducedFrom != nullptr)
             continue;
 
         if (largest == nullptr || entry->scale > largest->scale)
             largest = entry;
 
-        if (entry->scale > scale - scaleTolerance && (smallestLargeEnough == nullptr || entry->scale < smallestLargeEnough->scale))
-            smallestLargeEnough = entry;
+        if (madeForScale == nullptr && std::abs (entry->scale - scale) < scaleTolerance)
+            madeForScale = entry;
     }
 
-    return smallestLargeEnough != nullptr ? smallestLargeEnough : largest;
+    // A copy of another scale would be resampled at every paint: the largest image serves
+    // to make one at decode instead.
+    return madeForScale != nullptr ? madeForScale : largest;
 }
 
 VRXImageLoader::Entry* VRXImageLoader::entryToDraw (const String& name, float scale)
@@ -166,12 +252,18 @@ VRXImageLoader::Entry* VRXImageLoader::entryToDraw (const String& name, float sc
     const ScopedLock sl (entriesLock);
     auto* entry = findEntry (name, scale);
 
-    if (entry == nullptr || entry->reducedFrom != nullptr || entry->scale < 1.0f || scale >= 1.0f - scaleTolerance || scale <= 0.0f)
+    if (entry == nullptr || entry->scale < 1.0f || scale <= 0.0f)
         return entry;
 
-    // Only the full-resolution image is large enough: a copy reduced to this scale, made
-    // once. Entries stay until the registry goes, so pointers to them stay valid.
-    return addEntry (name, scale, nullptr, 0, 1, entry);
+    // Only the full-resolution image is large enough: a copy made once, filled frame by frame
+    // where the frames have files of their own, else reduced to this scale as a whole.
+    // Entries stay until the registry goes, so pointers to them stay valid.
+    const auto atFullResolution = scale >= 1.0f - scaleTolerance;
+
+    if (! entry->framePngs.empty())
+        return addEntry (name, atFullResolution ? 1.0f : scale, nullptr, 0, entry->numFrames, entry);
+
+    return atFullResolution ? entry : addEntry (name, scale, nullptr, 0, 1, entry);
 }
 
 void VRXImageLoader::decodeInParallel (const StringArray& names, float scale)
@@ -215,7 +307,10 @@ void VRXImageLoader::releaseUnusedImages()
         const ScopedLock decodeSl (entry->decodeLock);
 
         if (entry->decoded.getReferenceCount() == 1)
+        {
             entry->decoded = {};
+            entry->framesFilled.clear();
+        }
     }
 
     returnFreedMemory();
@@ -237,9 +332,13 @@ int VRXImageLoader::getNumEntries() const
     return entries.size();
 }
 
-Image VRXImageLoader::getFrame (const VRXLookAndFeel& filmstrip, int frameIndex, bool highResolution) const
+Image VRXImageLoader::getFrame (const VRXLookAndFeel& filmstrip, int frameIndex, bool highResolution)
 {
     const auto& strip = highResolution && filmstrip.stripImageHiRes.isValid() ? filmstrip.stripImageHiRes : filmstrip.stripImage;
+
+    // Both strips of a look-and-feel are the one copy made for its scale.
+    if (auto* entry = entryToDraw (filmstrip.stripName, filmstrip.imageScale); entry != nullptr && entry->fillsByFrames())
+        entry->fillFrame (frameIndex);
 
     return VRXFilmstripFrames::frameOf (strip, filmstrip.numFrames, frameIndex, filmstrip.horizontal);
 }

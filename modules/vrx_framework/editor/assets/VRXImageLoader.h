@@ -13,8 +13,14 @@ class VRXLookAndFeel;
     every later request, so all look-and-feels and editor windows draw from one copy.
 
     A scale below the full resolution that no copy was made for (a window on a denser
-    display, say 0.84) gets a copy reduced once at decode from the full-resolution image,
-    frame by frame for a filmstrip, so that its frames too are drawn pixel for pixel.
+    display, say 0.84 or 0.45) gets a copy reduced once at decode from the full-resolution
+    image, frame by frame for a filmstrip, so that it too is drawn pixel for pixel.
+
+    A filmstrip whose frames are also registered one PNG each (addFrames) is drawn at the
+    full resolution and at the scales without a copy of their own from a strip filled frame
+    by frame as getFrame asks for them: a window on a dense display decodes and holds only
+    the frames it shows, where the whole strip would take hundreds of megabytes. The strip's
+    pixels are reserved at once but the system backs only the frames written.
 
     Safe to use from any thread: decoding takes only the lock of the image being decoded
     (and, for a reduced copy, briefly that of its full-resolution image), so several images
@@ -36,13 +42,21 @@ public:
     /** Registers a copy of a name's image reduced for drawing at the given scale of the design. */
     void addScaled (const String& name, float scale, const void* data, int32 size);
 
-    /** The decoded full-resolution image of the name, or a null image. */
+    /**
+        Registers the frames of a name's full-resolution filmstrip (added before), each a PNG
+        file of its own: the number of frames and each frame's length in bytes (32-bit big
+        endian), then the frames' files one after another from the top frame on.
+    */
+    void addFrames (const String& name, const void* data, int32 size);
+
+    /** The decoded full-resolution image of the name, complete, or a null image. */
     Image getImage (const String& name);
 
     /**
-        The decoded image to draw the name at this scale of the design: the smallest reduced
-        copy made for at least that scale; when none is, the full-resolution image reduced to
-        this scale, or the full-resolution image itself from a scale of 1 up.
+        The decoded image to draw the name at this scale of the design: the copy made for that
+        scale; when none is, the full-resolution image reduced to this scale, or the
+        full-resolution image itself from a scale of 1 up. A filmstrip with registered frames
+        comes without them there: getFrame fills in each frame it gives.
     */
     Image getImage (const String& name, float scale);
 
@@ -61,8 +75,8 @@ public:
     /** The number of entries of all names and scales. */
     int getNumEntries() const;
 
-    /** The sub-image of one frame of the filmstrip, sharing the strip's pixels. */
-    Image getFrame (const VRXLookAndFeel& filmstrip, int frameIndex, bool highResolution) const;
+    /** The sub-image of one frame of the filmstrip, sharing the strip's pixels (decoded first if it is not yet). */
+    Image getFrame (const VRXLookAndFeel& filmstrip, int frameIndex, bool highResolution);
 
     JUCE_DECLARE_SINGLETON (VRXImageLoader, false)
 
@@ -75,20 +89,28 @@ private:
         int32 size = 0;
         int numFrames = 1;
 
-        // Set for a copy reduced at decode: the full-resolution entry it is made from.
+        // Set for a copy made at decode: the full-resolution entry it is made from.
         Entry* reducedFrom = nullptr;
+
+        // Of a full-resolution filmstrip: its frames' own PNG files, where they were registered.
+        std::vector<std::pair<const uint8*, int32>> framePngs;
 
         CriticalSection decodeLock;
         Image decoded;
+        // Of a copy filled frame by frame (from reducedFrom's frame files): the frames written so far.
+        std::vector<bool> framesFilled;
 
         Image decode();
         Image decodedOrLoaded();
+        void fillFrame (int frameIndex);
+        bool fillsByFrames() const { return reducedFrom != nullptr && ! reducedFrom->framePngs.empty(); }
         int32 encodedSize() const;
     };
 
-    /** reducedFrom: the full-resolution entry a reduced copy is made from at decode, or null. */
+    /** reducedFrom: the full-resolution entry a copy is made from at decode, or null. */
     Entry* addEntry (const String& name, float scale, const void* data, int32 size, int numFrames,
                      Entry* reducedFrom = nullptr);
+    /** The registered entry of the name that best serves this scale. */
     Entry* findEntry (const String& name, float scale) const;
     Entry* entryToDraw (const String& name, float scale);
     static void returnFreedMemory();

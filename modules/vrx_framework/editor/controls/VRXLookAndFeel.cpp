@@ -1,6 +1,6 @@
 namespace juce
 {
-VRXLookAndFeel::VRXLookAndFeel (const String& imageName, int32 numberOfFrames, float imageScale)
+VRXLookAndFeel::VRXLookAndFeel (const String& imageName, int32 numberOfFrames, float initialScale)
     : numFrames (numberOfFrames),
       stripName (imageName)
 {
@@ -9,13 +9,14 @@ VRXLookAndFeel::VRXLookAndFeel (const String& imageName, int32 numberOfFrames, f
     frameWidth = designFrame.getWidth();
     frameHeight = designFrame.getHeight();
 
-    setImageScale (imageScale);
+    setImageScale (initialScale);
     setColour (TooltipWindow::textColourId, Colours::white);
 }
 
 void VRXLookAndFeel::setImageScale (float scale)
 {
     auto& images = *VRXImageLoader::getInstance();
+    imageScale = scale;
     stripImage = images.getImage (stripName, scale);
 
     // The full-resolution strip serves denser displays; it is decoded only where it is drawn.
@@ -36,21 +37,7 @@ int VRXLookAndFeel::getFrameIndex (double proportion) const
 void VRXLookAndFeel::drawFrame (Graphics& g, int frameIndex, Rectangle<int> area) const
 {
     const auto physicalScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto frame = VRXImageLoader::getInstance()->getFrame (*this, frameIndex, physicalScale > 1.0f);
-
-    // A frame made for the scale the area is shown at goes on pixel for pixel at the nearest
-    // whole pixel (rounding may make it a pixel larger or smaller than the area); any other
-    // frame is resampled to fill the area.
-    if (std::abs ((float) frame.getWidth() - (float) area.getWidth() * physicalScale) <= 1.0f
-        && std::abs ((float) frame.getHeight() - (float) area.getHeight() * physicalScale) <= 1.0f)
-    {
-        Graphics::ScopedSaveState state (g);
-        g.setImageResamplingQuality (Graphics::lowResamplingQuality);
-        g.drawImageTransformed (frame, AffineTransform::scale (1.0f / physicalScale).translated (area.getPosition().toFloat()));
-        return;
-    }
-
-    g.drawImage (frame, area.toFloat());
+    VRXImageComponent::drawImageOver (g, VRXImageLoader::getInstance()->getFrame (*this, frameIndex, physicalScale > 1.0f), area);
 }
 
 void VRXLookAndFeel::drawRotarySlider (Graphics& g, int x, int y, int width, int height, float sliderPosProportional,

@@ -14,7 +14,7 @@ namespace juce
 class VRXLookAndFeel : public LookAndFeel_V4
 {
 public:
-    VRXLookAndFeel (const String& imageName, int32 numberOfFrames, float imageScale = 1.0f);
+    VRXLookAndFeel (const String& imageName, int32 numberOfFrames, float initialScale = 1.0f);
 
     /** Draws from the registry's strip for this scale of the design from now on. */
     void setImageScale (float scale);
@@ -39,6 +39,8 @@ public:
     String stripName;
     Image stripImage;
     Image stripImageHiRes;
+    /** The scale of the design the strips were asked for (setImageScale). */
+    float imageScale = 1.0f;
     bool horizontal = false;
     int32 frameWidth = 0;
     int32 frameHeight = 0;

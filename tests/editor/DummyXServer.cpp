@@ -1,0 +1,208 @@
+#include "DummyXServer.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace
+{
+    // Large enough for the biggest window at 2x (1786 x 1225 pixels).
+    constexpr int screenWidth = 3840, screenHeight = 2160;
+    constexpr double millimetresPerInch = 25.4, pixelsPerInchAt1x = 96.0;
+
+    // The names of the variables ScopedUse sets.
+    const char* const variables[] = { "DISPLAY", "DCONF_PROFILE", "XDG_DATA_DIRS" };
+
+    int millimetres (int pixels, double displayScale)
+    {
+        return juce::roundToInt (pixels * millimetresPerInch / (pixelsPerInchAt1x * displayScale));
+    }
+}
+
+DummyXServer::DummyXServer (double displayScale)
+    : folder (folderFile.getFile())
+{
+    folder.createDirectory();
+    folder.getChildFile ("no-shared-data").createDirectory();
+    folder.getChildFile ("no-config.d").createDirectory();
+    writeConfiguration (displayScale);
+    writeScaleSetting (displayScale);
+
+    if (start() && ! announceWorkArea())
+        error = "cannot set the work area on " + displayName;
+}
+
+DummyXServer::~DummyXServer()
+{
+    if (serverPid > 0)
+    {
+        kill (serverPid, SIGTERM);
+        waitpid (serverPid, nullptr, 0);
+    }
+
+    folder.deleteRecursively();
+}
+
+void DummyXServer::writeConfiguration (double displayScale) const
+{
+    const auto mode = juce::String (screenWidth) + "x" + juce::String (screenHeight);
+
+    folder.getChildFile ("xorg.conf").replaceWithText (
+        "Section \"ServerFlags\"\n"
+        "    Option \"AutoAddDevices\" \"false\"\n"
+        "    Option \"AutoEnableDevices\" \"false\"\n"
+        "    Option \"DontVTSwitch\" \"true\"\n"
+        "EndSection\n"
+        "Section \"Device\"\n"
+        "    Identifier \"dummy\"\n"
+        "    Driver \"dummy\"\n"
+        "    VideoRam 256000\n"
+        "    Option \"Monitor-DUMMY0\" \"monitor\"\n" // the monitor's physical size goes with the output
+        "EndSection\n"
+        "Section \"Monitor\"\n"
+        "    Identifier \"monitor\"\n"
+        "    HorizSync 5.0 - 1000.0\n"
+        "    VertRefresh 5.0 - 200.0\n"
+        "    DisplaySize " + juce::String (millimetres (screenWidth, displayScale)) + " " + juce::String (millimetres (screenHeight, displayScale)) + "\n"
+        "    Modeline \"" + mode + "\" 533.25 3840 3888 3920 4000 2160 2163 2168 2222 +hsync -vsync\n"
+        "EndSection\n"
+        "Section \"Screen\"\n"
+        "    Identifier \"screen\"\n"
+        "    Device \"dummy\"\n"
+        "    Monitor \"monitor\"\n"
+        "    DefaultDepth 24\n"
+        "    SubSection \"Display\"\n"
+        "        Depth 24\n"
+        "        Modes \"" + mode + "\"\n"
+        "        Virtual " + juce::String (screenWidth) + " " + juce::String (screenHeight) + "\n"
+        "    EndSubSection\n"
+        "EndSection\n"
+        "Section \"ServerLayout\"\n"
+        "    Identifier \"layout\"\n"
+        "    Screen \"screen\"\n"
+        "EndSection\n");
+}
+
+void DummyXServer::writeScaleSetting (double displayScale) const
+{
+    // Ubuntu's setting: eighths of a pixel per point, per RandR output name.
+    const auto keys = folder.getChildFile ("dconf-keys");
+    keys.createDirectory();
+    const auto isWhole = juce::approximatelyEqual (displayScale, std::round (displayScale));
+    keys.getChildFile ("scale").replaceWithText (isWhole ? juce::String()
+                                                         : "[com/ubuntu/user-interface]\nscale-factor={'DUMMY0': "
+                                                               + juce::String (juce::roundToInt (displayScale * 8.0)) + "}\n");
+
+    const auto database = folder.getChildFile ("dconf-database");
+    folder.getChildFile ("dconf-profile").replaceWithText ("file-db:" + database.getFullPathName() + "\n");
+
+    juce::ChildProcess compile;
+    if (compile.start (juce::StringArray { "dconf", "compile", database.getFullPathName(), keys.getFullPathName() }, 0))
+        compile.waitForProcessToFinish (-1);
+}
+
+bool DummyXServer::start()
+{
+    // Xorg picks a free display itself and writes its number into the pipe once it accepts
+    // clients; the pipe closes unwritten if it fails.
+    int pipeEnds[2];
+    if (pipe (pipeEnds) != 0)
+    {
+        error = "no pipe";
+        return false;
+    }
+
+    const auto path = [this] (const char* name) { return folder.getChildFile (name).getFullPathName().toStdString(); };
+    const auto config = path ("xorg.conf"), configDir = path ("no-config.d"), log = path ("Xorg.log");
+    const auto displayFd = std::to_string (pipeEnds[1]);
+    const char* arguments[] = { "Xorg", "-displayfd", displayFd.c_str(), "-config", config.c_str(), "-configdir", configDir.c_str(),
+                                "-logfile", log.c_str(), "-noreset", "-nolisten", "tcp", "-ac", nullptr };
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addclose (&actions, pipeEnds[0]);
+    posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const auto spawned = posix_spawnp (&pid, "Xorg", &actions, nullptr, const_cast<char**> (arguments), environ) == 0;
+    posix_spawn_file_actions_destroy (&actions);
+    close (pipeEnds[1]);
+
+    if (! spawned)
+    {
+        close (pipeEnds[0]);
+        error = "cannot start Xorg (package xserver-xorg-core)";
+        return false;
+    }
+
+    serverPid = pid;
+    std::string number;
+    char c = 0;
+
+    while (read (pipeEnds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+
+    close (pipeEnds[0]);
+
+    if (number.empty())
+    {
+        error = "Xorg did not start: see its log (" + juce::String (log) + ")";
+        return false;
+    }
+
+    displayName = ":" + juce::String (number);
+    return true;
+}
+
+bool DummyXServer::announceWorkArea() const
+{
+    // JUCE counts only the screens a window manager has given a work area.
+    auto* display = XOpenDisplay (displayName.toRawUTF8());
+    if (display == nullptr)
+        return false;
+
+    const long workArea[] = { 0, 0, screenWidth, screenHeight };
+    XChangeProperty (display, DefaultRootWindow (display), XInternAtom (display, "_NET_WORKAREA", False), XA_CARDINAL, 32,
+                     PropModeReplace, reinterpret_cast<const unsigned char*> (workArea), 4);
+    XCloseDisplay (display);
+    return true;
+}
+
+juce::StringPairArray DummyXServer::getEnvironment() const
+{
+    juce::StringPairArray environment;
+    environment.set (variables[0], displayName);
+    environment.set (variables[1], folder.getChildFile ("dconf-profile").getFullPathName());
+    environment.set (variables[2], folder.getChildFile ("no-shared-data").getFullPathName());
+    return environment;
+}
+
+DummyXServer::ScopedUse::ScopedUse (const DummyXServer& server)
+{
+    const auto environment = server.getEnvironment();
+
+    for (const auto* name : variables)
+    {
+        if (const auto* value = getenv (name))
+            previous.set (name, value);
+
+        setenv (name, environment[name].toRawUTF8(), 1);
+    }
+}
+
+DummyXServer::ScopedUse::~ScopedUse()
+{
+    for (const auto* name : variables)
+    {
+        if (previous.containsKey (name))
+            setenv (name, previous[name].toRawUTF8(), 1);
+        else
+            unsetenv (name);
+    }
+}
