@@ -66,6 +66,8 @@
 #include "editor/controls/VRXInsetHitArea.h"
 #include "editor/controls/VRXParametrizable.h"
 #include "editor/controls/VRXFilmstripFrames.h"
+#include "editor/controls/VRXLevelFollower.h"
+#include "editor/controls/VRXButtonImages.h"
 #include "editor/controls/VRXImageComponent.h"
 #include "editor/controls/VRXLookAndFeel.h"
 #include "editor/controls/VRXSlider.h"

@@ -7,13 +7,6 @@ namespace
 
     juce::VRXImageLoader& registry() { return *juce::VRXImageLoader::getInstance(); }
 
-    // A level follower that opens fast and closes slowly.
-    float follow (float current, float target, float riseCoefficient, float fallCoefficient)
-    {
-        const auto coefficient = current <= target ? riseCoefficient : fallCoefficient;
-        return (1.0f - coefficient) * current + coefficient * target;
-    }
-
     const juce::Colour helpTextColour { 116, 125, 129 };
 
     // Once one window has met a driver that rasterises OpenGL in software, or a display that
@@ -145,7 +138,7 @@ void QuelmoraTarvokVeskAudioProcessorEditor::makeLookAndFeels()
         knobLookAndFeel->bubbleFillColour = juce::Colours::black;
         knobLookAndFeel->bubbleFillOpacity = 0.2f;
         knobLookAndFeel->bubbleOutlineThickness = 0.0f;
-        knobLookAndFeel->bubbleCornerSize = 10;
+        knobLookAndFeel->bubbleCornerSize = TarvokArtLayout::knobPopupCornerSize;
     }
 }
 
@@ -201,10 +194,7 @@ void QuelmoraTarvokVeskAudioProcessorEditor::showArtwork()
     for (const auto& [button, normalName, otherName] : actionButtons)
     {
         const auto normal = artwork (normalName), other = artwork (otherName);
-        button.setImages (true, true, true,
-                          normal, 1.0f, juce::Colours::transparentBlack,
-                          other, 1.0f, juce::Colours::transparentBlack,
-                          other, 1.0f, juce::Colours::transparentBlack);
+        juce::VRXButtonImages::set (button, normal, other, other);
     }
 
     for (auto* button : { &punchBypassButton, &clipBypassButton })
@@ -400,7 +390,7 @@ void QuelmoraTarvokVeskAudioProcessorEditor::resized()
     placeAtImageSize (makerLogoButton, layout::makerLogo, Images::makerLogo);
     placeAtImageSize (productLogoButton, layout::productLogo, Images::productLogo);
 
-    const auto clipIndicatorInset = (int) (60.0f * uiScale);
+    const auto clipIndicatorInset = (int) (layout::clipLightHitInset * uiScale);
 
     for (auto [indicator, topLeft] : { std::pair { &inputClipIndicator, layout::inputClipLight },
                                        std::pair { &outputClipIndicator, layout::outputClipLight } })
@@ -410,11 +400,11 @@ void QuelmoraTarvokVeskAudioProcessorEditor::resized()
         indicator->hitInsetX = indicator->hitInsetY = clipIndicatorInset;
     }
 
-    layOutKnob (punchKnob, *bigKnobLookAndFeel, layout::punchKnob, 220.0f, 20.0f);
-    layOutKnob (clipKnob, *bigKnobLookAndFeel, layout::clipKnob, 220.0f, 20.0f);
-    layOutKnob (inputKnob, *smallKnobLookAndFeel, layout::inputKnob, 80.0f, 40.0f);
-    layOutKnob (outputKnob, *smallKnobLookAndFeel, layout::outputKnob, 80.0f, 40.0f);
-    layOutKnob (mixKnob, *smallKnobLookAndFeel, layout::mixKnob, 80.0f, 40.0f);
+    layOutKnob (punchKnob, *bigKnobLookAndFeel, layout::punchKnob, layout::bigKnobHitInset, layout::bigKnobPopupInsetY);
+    layOutKnob (clipKnob, *bigKnobLookAndFeel, layout::clipKnob, layout::bigKnobHitInset, layout::bigKnobPopupInsetY);
+    layOutKnob (inputKnob, *smallKnobLookAndFeel, layout::inputKnob, layout::smallKnobHitInset, layout::smallKnobPopupInsetY);
+    layOutKnob (outputKnob, *smallKnobLookAndFeel, layout::outputKnob, layout::smallKnobHitInset, layout::smallKnobPopupInsetY);
+    layOutKnob (mixKnob, *smallKnobLookAndFeel, layout::mixKnob, layout::smallKnobHitInset, layout::smallKnobPopupInsetY);
 
     for (auto* bigKnob : { &punchKnob, &clipKnob })
         bigKnob->setMouseDragSensitivity ((int) ((float) bigKnobLookAndFeel->frameWidth * uiScale));
@@ -429,7 +419,7 @@ void QuelmoraTarvokVeskAudioProcessorEditor::resized()
     placeFrame (*outputMeter, layout::outputMeter, *meterLookAndFeel);
 
     helpLabel.setBounds (scaled (layout::helpLine));
-    helpLabel.setFont (juce::Font (juce::jlimit (0.1f, 10000.0f, 36.0f * uiScale)));
+    helpLabel.setFont (juce::Font (juce::jlimit (0.1f, 10000.0f, layout::helpFontHeight * uiScale)));
 }
 
 juce::String QuelmoraTarvokVeskAudioProcessorEditor::getHelpText (const juce::Component* component) const
@@ -514,13 +504,13 @@ void QuelmoraTarvokVeskAudioProcessorEditor::updateLava (float outputLevel)
     animationPhase += (animationPhase > halfPi && animationPhase <= 2.0f) ? 0.2f : 0.05f;
     animationPhase = std::fmod (animationPhase, juce::MathConstants<float>::pi);
 
-    lavaLevel = follow (lavaLevel, std::pow (outputLevel, 0.25f), 0.4f, 0.08f);
+    lavaLevel = juce::VRXLevelFollower::step (lavaLevel, std::pow (outputLevel, 0.25f), 0.4f, 0.08f);
     lavaAnimation->setValue (juce::jlimit (0.0f, 1.0f, 0.3f * std::abs (std::sin (animationPhase)) + lavaLevel));
 }
 
 void QuelmoraTarvokVeskAudioProcessorEditor::updateGlow (float outputLevel)
 {
-    glowLevel = juce::jlimit (0.0f, 1.0f, follow (glowLevel, std::sqrt (outputLevel), 0.4f, 0.04f));
+    glowLevel = juce::jlimit (0.0f, 1.0f, juce::VRXLevelFollower::step (glowLevel, std::sqrt (outputLevel), 0.4f, 0.04f));
 
     const auto alpha = juce::roundToInt (255.0f * glowLevel);
 

@@ -44,6 +44,16 @@ namespace TarvokArtLayout
     const juce::Point<int> makerLogo { 176, 44 };
     const juce::Point<int> productLogo { 1587, 55 };
     const juce::Rectangle<int> helpLine { 0, 1178, 1786, 40 };
+    constexpr float helpFontHeight = 36.0f;
+
+    // Insets of the areas that take the mouse, from each side of the control's frame, and
+    // how far down from its top a knob's value popup appears.
+    constexpr float bigKnobHitInset = 220.0f;
+    constexpr float bigKnobPopupInsetY = 20.0f;
+    constexpr float smallKnobHitInset = 80.0f;
+    constexpr float smallKnobPopupInsetY = 40.0f;
+    constexpr int knobPopupCornerSize = 10;
+    constexpr float clipLightHitInset = 60.0f;
 
     inline juce::Point<float> centreOf (juce::Point<int> topLeft, int size)
     {

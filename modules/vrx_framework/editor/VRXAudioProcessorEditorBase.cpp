@@ -78,10 +78,7 @@ void VRXAudioProcessorEditorBase::setupVRXButton (VRXSimpleImageButton& button, 
 void VRXAudioProcessorEditorBase::setVRXButtonImages (VRXSimpleImageButton& button,
                                                       const Image& normal, const Image& over, const Image& down)
 {
-    button.setImages (true, true, true,
-                      normal, 1.0f, Colours::transparentBlack,
-                      over, 1.0f, Colours::transparentBlack,
-                      down, 1.0f, Colours::transparentBlack);
+    VRXButtonImages::set (button, normal, over, down);
     button.normalWidth = normal.getWidth();
     button.normalHeight = normal.getHeight();
 }

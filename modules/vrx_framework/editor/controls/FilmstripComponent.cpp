@@ -10,15 +10,8 @@ void FilmstripComponent::setValue (float newValue)
     if (newValue == value)
         return;
 
-    if (smoothing)
-    {
-        const auto weight = value <= newValue ? riseCoefficient : fallCoefficient;
-        value = (1.0f - weight) * value + weight * newValue;
-    }
-    else
-    {
-        value = newValue;
-    }
+    value = smoothing ? juce::VRXLevelFollower::step (value, newValue, riseCoefficient, fallCoefficient)
+                      : newValue;
 
     dirty = true;
 }
