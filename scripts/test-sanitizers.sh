@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the test programs under the sanitizers, built with clang at -O1 in their own trees:
+# Runs the test programs under the sanitizers, built with clang at -O1 in their own trees
+# (JUCE's windowing, OpenGL and device modules at -O0, see CMakeLists.txt):
 #   asan  every tarvok_*_tests program under AddressSanitizer + UndefinedBehaviorSanitizer
 #         (build-asan, which also holds the fuzzer), a check of lsan.supp on a leak probe
 #         (tests/sanitizers/LeakProbe.cpp), then a short fuzz run of the state block
@@ -7,7 +8,7 @@
 #         and controls tests (the window decodes its images on a few threads) and a short
 #         stress run under ThreadSanitizer (build-tsan)
 #   all   both (the default); the ThreadSanitizer tree builds at lower priority while the
-#         AddressSanitizer tests and the fuzz run use the cores
+#         AddressSanitizer tests use the cores, and the fuzz run goes beside its tests
 #   build asan|tsan   only configures and builds that tree (scripts/run-tests.sh builds the
 #         AddressSanitizer tree this way while the Release tests run)
 # Only the library, the test programs and what they need are built, never the plug-in
@@ -145,11 +146,12 @@ run_asan() {
         run_ctest "$asan_dir" "${built[@]}" || run_status=$?
     check_leak_suppressions "$asan_dir/tests/sanitizers/tarvok_leak_probe" || run_status=$?
 
-    if [ -x "$repo_root/scripts/fuzz-state.sh" ]; then
-        "$repo_root/scripts/fuzz-state.sh" "$asan_dir" 60 || run_status=$?
-    fi
-
     [ "$build_status" -eq 0 ] && [ "$run_status" -eq 0 ]
+}
+
+# A short fuzz run of the state block in the AddressSanitizer tree, on one core.
+run_fuzz() {
+    "$repo_root/scripts/fuzz-state.sh" "$asan_dir" 60
 }
 
 tsan_programs=(tarvok_rt_tests tarvok_render_tests tarvok_editor_tests tarvok_controls_tests)
@@ -170,24 +172,41 @@ run_tsan() {
     return "$status"
 }
 
-# The ThreadSanitizer tree builds at lower priority while the AddressSanitizer tests and the
-# single-threaded fuzz run leave cores free; run_tsan then finds it built, or shows what
-# failed to build.
+# The ThreadSanitizer tree builds at lower priority while the AddressSanitizer tests leave
+# cores free; run_tsan then finds it built, or shows what failed to build.
 start_tsan_build() {
     nice -n 10 "$0" build tsan > /dev/null 2>&1 &
     tsan_build=$!
 }
 
-# Both runs go ahead even when the first one fails; the exit status reports either failure.
+# The fuzz run keeps one core busy and the ThreadSanitizer tests, whose longest program is
+# one window thread, about one: they run side by side, the fuzz run's output after.
+run_tsan_beside_fuzz() {
+    local fuzz_log fuzz fuzz_status=0 status=0
+    fuzz_log="$(mktemp "${TMPDIR:-/tmp}/tarvok-fuzz-log.XXXXXX")"
+    run_fuzz > "$fuzz_log" 2>&1 &
+    fuzz=$!
+    run_tsan || status=$?
+    wait "$fuzz" || fuzz_status=$?
+    echo "== Fuzz run of the state block: $asan_dir"
+    cat "$fuzz_log"
+    rm -f "$fuzz_log"
+    [ "$status" -eq 0 ] && [ "$fuzz_status" -eq 0 ]
+}
+
+# Every run goes ahead even when an earlier one fails; the exit status reports any failure.
 status=0
 case "$mode" in
     build) "build_$2" ;;
-    asan) run_asan || status=$? ;;
+    asan)
+        run_asan || status=$?
+        run_fuzz || status=$?
+        ;;
     tsan) run_tsan || status=$? ;;
     all)
         run_asan start_tsan_build || status=$?
         wait "$tsan_build" || true
-        run_tsan || status=$?
+        run_tsan_beside_fuzz || status=$?
         ;;
 esac
 exit "$status"
