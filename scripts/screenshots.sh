@@ -6,7 +6,7 @@ source "$(dirname "$0")/common.sh"
 
 build="${1:-$build_dir}"
 cmake --build "$build" --target tarvok_editor_screenshots
-program="$build/tests/editor/tarvok_editor_screenshots"
+program="$build/bench/editor/tarvok_editor_screenshots"
 out="$(cd "$build" && pwd)/screenshots"
 
 if [ -z "${DISPLAY:-}" ]; then
