@@ -13,10 +13,11 @@ configure_release -DTARVOK_BUILD_TESTS=ON -DTARVOK_BUILD_TOOLS=ON -DTARVOK_BUILD
 build_release
 
 # The tests leave cores idle while they wait on windows, processes and each other: the
-# AddressSanitizer tree builds meanwhile, at lower priority so that the tests keep theirs.
+# ThreadSanitizer tree, which the sanitizer run tests first, builds meanwhile, at lower
+# priority so that the tests keep theirs.
 sanitizers="$repo_root/scripts/test-sanitizers.sh"
-nice -n 10 "$sanitizers" build asan > /dev/null 2>&1 &
-asan_build=$!
+nice -n 10 "$sanitizers" build tsan > /dev/null 2>&1 &
+tsan_build=$!
 
 status=0
 (cd "$build_dir" && with_virtual_display \
@@ -24,6 +25,6 @@ status=0
 
 # What failed to build in the background shows again, with its messages, when the sanitizer
 # run builds the tree.
-wait "$asan_build" || true
+wait "$tsan_build" || true
 "$sanitizers" all || status=$?
 exit "$status"

@@ -7,10 +7,11 @@
 #   tsan  the real-time and renderer tests (it renders files on several threads), the window
 #         and controls tests (the window decodes its images on a few threads) and a short
 #         stress run under ThreadSanitizer (build-tsan)
-#   all   both (the default); the ThreadSanitizer tree builds at lower priority while the
-#         AddressSanitizer tests use the cores, and the fuzz run goes beside its tests
+#   all   both (the default), ThreadSanitizer first: the AddressSanitizer tree builds at
+#         lower priority beside its tests, and the fuzz run goes beside the AddressSanitizer
+#         tests
 #   build asan|tsan   only configures and builds that tree (scripts/run-tests.sh builds the
-#         AddressSanitizer tree this way while the Release tests run)
+#         ThreadSanitizer tree this way while the Release tests run)
 # Only the library, the test programs and what they need are built, never the plug-in
 # wrappers; the host tests and the JACK test run those wrappers, in the main build only. The
 # artwork generator is never instrumented: the trees link the images the Release tree embeds
@@ -161,9 +162,11 @@ build_tsan() {
     cmake --build "$tsan_dir" --parallel "$jobs" --target "${tsan_programs[@]}" tarvok_stress
 }
 
+# The arguments, if any, are a command to run once the tree is built, before its tests.
 run_tsan() {
     echo "== ThreadSanitizer: $tsan_dir"
     build_tsan || return 1
+    "$@"
     export TSAN_OPTIONS="halt_on_error=0:second_deadlock_stack=1${symbolizer:+:external_symbolizer_path=$symbolizer}$(suppression_option tsan)"
 
     local status=0
@@ -172,30 +175,35 @@ run_tsan() {
     return "$status"
 }
 
-# The ThreadSanitizer tree builds at lower priority while the AddressSanitizer tests leave
-# cores free; run_tsan then finds it built, or shows what failed to build.
-start_tsan_build() {
-    nice -n 10 "$0" build tsan > /dev/null 2>&1 &
-    tsan_build=$!
+# The ThreadSanitizer tests' longest program is one window thread: the AddressSanitizer tree
+# builds beside them at lower priority; run_asan then finds it built, or shows what failed
+# to build.
+start_asan_build() {
+    nice -n 10 "$0" build asan > /dev/null 2>&1 &
+    asan_build=$!
 }
 
-# The fuzz run keeps one core busy and the ThreadSanitizer tests, whose longest program is
-# one window thread, about one: they run side by side, the fuzz run's output after.
-run_tsan_beside_fuzz() {
-    local fuzz_log fuzz fuzz_status=0 status=0
+# The single-threaded fuzz run goes beside the AddressSanitizer tests; its output follows
+# theirs.
+start_fuzz() {
     fuzz_log="$(mktemp "${TMPDIR:-/tmp}/tarvok-fuzz-log.XXXXXX")"
     run_fuzz > "$fuzz_log" 2>&1 &
     fuzz=$!
-    run_tsan || status=$?
+}
+
+finish_fuzz() {
+    local fuzz_status=0
     wait "$fuzz" || fuzz_status=$?
     echo "== Fuzz run of the state block: $asan_dir"
     cat "$fuzz_log"
     rm -f "$fuzz_log"
-    [ "$status" -eq 0 ] && [ "$fuzz_status" -eq 0 ]
+    return "$fuzz_status"
 }
 
 # Every run goes ahead even when an earlier one fails; the exit status reports any failure.
 status=0
+asan_build=""
+fuzz=""
 case "$mode" in
     build) "build_$2" ;;
     asan)
@@ -204,9 +212,10 @@ case "$mode" in
         ;;
     tsan) run_tsan || status=$? ;;
     all)
-        run_asan start_tsan_build || status=$?
-        wait "$tsan_build" || true
-        run_tsan_beside_fuzz || status=$?
+        run_tsan start_asan_build || status=$?
+        wait "$asan_build" || true
+        run_asan start_fuzz || status=$?
+        finish_fuzz || status=$?
         ;;
 esac
 exit "$status"
