@@ -12,7 +12,7 @@ build_packages=(
 )
 test_packages=(
     libgtest-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri imagemagick
-    clang libclang-rt-14-dev llvm-14 jackd2
+    clang libclang-rt-14-dev llvm-14 lld jackd2
     liblilv-dev lilv-utils sordi
     ardour
 )

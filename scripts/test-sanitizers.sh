@@ -61,7 +61,8 @@ release_artwork() {
 }
 
 # Configures a sanitizer tree; the remaining arguments are extra cache settings. Debug
-# information is the line tables the top-level CMakeLists.txt adds for the sanitizers.
+# information is the line tables the top-level CMakeLists.txt adds for the sanitizers. LLVM's
+# linker (package lld) links the instrumented programs in a fraction of GNU ld's time.
 configure() {
     local dir="$1" sanitizers="$2"
     shift 2
@@ -74,6 +75,9 @@ configure() {
         -DTARVOK_SANITIZE="$sanitizers" \
         -DTARVOK_BUILD_BENCH=OFF \
         -DTARVOK_ARTWORK_FROM="$build_dir" \
+        -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
+        -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld \
+        -DCMAKE_MODULE_LINKER_FLAGS=-fuse-ld=lld \
         "$@" > "$dir/configure.log" || { cat "$dir/configure.log"; return 1; }
 }
 
