@@ -63,6 +63,10 @@ target_link_libraries(QuelmoraTarvokVesk
         juce::juce_recommended_warning_flags)
 tarvok_target_defaults(QuelmoraTarvokVesk)
 tarvok_precompile_framework(QuelmoraTarvokVesk)
+if(TARVOK_BUILD_FUZZ)
+    # The fuzz targets (fuzz/) steer by the paths the code under test takes.
+    target_compile_options(QuelmoraTarvokVesk PRIVATE -fsanitize=fuzzer-no-link)
+endif()
 target_link_libraries(QuelmoraTarvokVesk PRIVATE TarvokArtwork)
 
 # Targets that link the library compile against the same headers and settings,

@@ -13,7 +13,7 @@ build_packages=(
 test_packages=(
     libgtest-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri imagemagick
     xserver-xorg-core xserver-xorg-video-dummy dconf-cli
-    clang libclang-rt-14-dev llvm-14 jackd2
+    clang libclang-rt-14-dev llvm-14 lld jackd2
     liblilv-dev lilv-utils sordi
     ardour
     g++-aarch64-linux-gnu qemu-user

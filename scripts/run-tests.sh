@@ -14,10 +14,11 @@ configure_release -DTARVOK_BUILD_TESTS=ON -DTARVOK_BUILD_TOOLS=ON -DTARVOK_BUILD
 build_release
 
 # The tests leave cores idle while they wait on windows, processes and each other: the
-# AddressSanitizer tree builds meanwhile, at lower priority so that the tests keep theirs.
+# ThreadSanitizer tree, which the sanitizer run tests first, builds meanwhile, at lower
+# priority so that the tests keep theirs.
 sanitizers="$repo_root/scripts/test-sanitizers.sh"
-nice -n 10 "$sanitizers" build asan > /dev/null 2>&1 &
-asan_build=$!
+nice -n 10 "$sanitizers" build tsan > /dev/null 2>&1 &
+tsan_build=$!
 # So does the arm64 cross build of the DSP tests.
 arm64="$repo_root/scripts/test-arm64.sh"
 nice -n 10 "$arm64" build > /dev/null 2>&1 &
@@ -29,7 +30,7 @@ status=0
 
 # What failed to build in the background shows again, with its messages, when the arm64 and
 # sanitizer runs build their trees.
-wait "$asan_build" "$arm64_build" || true
+wait "$tsan_build" "$arm64_build" || true
 "$arm64" all || status=$?
 "$sanitizers" all || status=$?
 exit "$status"

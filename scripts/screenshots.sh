@@ -7,7 +7,7 @@ source "$(dirname "$0")/common.sh"
 
 build="${1:-$build_dir}"
 cmake --build "$build" --target tarvok_editor_screenshots tarvok_editor_bench QuelmoraTarvokVesk_Standalone
-program="$build/tests/editor/tarvok_editor_screenshots"
+program="$build/bench/editor/tarvok_editor_screenshots"
 out="$(cd "$build" && pwd)/screenshots"
 
 if [ -z "${DISPLAY:-}" ]; then
@@ -17,5 +17,5 @@ else
 fi
 
 # The dense displays are servers of the bench's own; it needs no display to start from.
-"$build/tests/editor/tarvok_editor_bench" --screenshots "$out" \
+"$build/bench/editor/tarvok_editor_bench" --screenshots "$out" \
     "$build/QuelmoraTarvokVesk_artefacts/Release/Standalone/Quelmora Tarvok Vesk"

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Runs the test programs under the sanitizers, built with clang at -O1 in their own trees:
+# Runs the test programs under the sanitizers, built with clang at -O1 in their own trees
+# (JUCE's windowing, OpenGL and device modules at -O0, see CMakeLists.txt):
 #   asan  every tarvok_*_tests program under AddressSanitizer + UndefinedBehaviorSanitizer
 #         (build-asan, which also holds the fuzzer), a check of lsan.supp on a leak probe
 #         (tests/sanitizers/LeakProbe.cpp), then a short fuzz run of the state block
 #   tsan  the real-time and renderer tests (it renders files on several threads), the window
 #         and controls tests (the window decodes its images on a few threads) and a short
 #         stress run under ThreadSanitizer (build-tsan)
-#   all   both (the default); the ThreadSanitizer tree builds at lower priority while the
-#         AddressSanitizer tests and the fuzz run use the cores
+#   all   both (the default), ThreadSanitizer first: the AddressSanitizer tree builds at
+#         lower priority beside its tests, and the fuzz run goes beside the AddressSanitizer
+#         tests
 #   build asan|tsan   only configures and builds that tree (scripts/run-tests.sh builds the
-#         AddressSanitizer tree this way while the Release tests run)
+#         ThreadSanitizer tree this way while the Release tests run)
 # Only the library, the test programs and what they need are built, never the plug-in
 # wrappers; the host tests and the JACK test run those wrappers, in the main build only. The
 # artwork generator is never instrumented: the trees link the images the Release tree embeds
@@ -59,7 +61,8 @@ release_artwork() {
 }
 
 # Configures a sanitizer tree; the remaining arguments are extra cache settings. Debug
-# information is the line tables the top-level CMakeLists.txt adds for the sanitizers.
+# information is the line tables the top-level CMakeLists.txt adds for the sanitizers. LLVM's
+# linker (package lld) links the instrumented programs in a fraction of GNU ld's time.
 configure() {
     local dir="$1" sanitizers="$2"
     shift 2
@@ -72,6 +75,9 @@ configure() {
         -DTARVOK_SANITIZE="$sanitizers" \
         -DTARVOK_BUILD_BENCH=OFF \
         -DTARVOK_ARTWORK_FROM="$build_dir" \
+        -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld \
+        -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld \
+        -DCMAKE_MODULE_LINKER_FLAGS=-fuse-ld=lld \
         "$@" > "$dir/configure.log" || { cat "$dir/configure.log"; return 1; }
 }
 
@@ -145,11 +151,12 @@ run_asan() {
         run_ctest "$asan_dir" "${built[@]}" || run_status=$?
     check_leak_suppressions "$asan_dir/tests/sanitizers/tarvok_leak_probe" || run_status=$?
 
-    if [ -x "$repo_root/scripts/fuzz-state.sh" ]; then
-        "$repo_root/scripts/fuzz-state.sh" "$asan_dir" 60 || run_status=$?
-    fi
-
     [ "$build_status" -eq 0 ] && [ "$run_status" -eq 0 ]
+}
+
+# A short fuzz run of the state block in the AddressSanitizer tree, on one core.
+run_fuzz() {
+    "$repo_root/scripts/fuzz-state.sh" "$asan_dir" 60
 }
 
 tsan_programs=(tarvok_rt_tests tarvok_render_tests tarvok_editor_tests tarvok_controls_tests)
@@ -159,9 +166,11 @@ build_tsan() {
     cmake --build "$tsan_dir" --parallel "$jobs" --target "${tsan_programs[@]}" tarvok_stress
 }
 
+# The arguments, if any, are a command to run once the tree is built, before its tests.
 run_tsan() {
     echo "== ThreadSanitizer: $tsan_dir"
     build_tsan || return 1
+    "$@"
     export TSAN_OPTIONS="halt_on_error=0:second_deadlock_stack=1${symbolizer:+:external_symbolizer_path=$symbolizer}$(suppression_option tsan)"
 
     local status=0
@@ -170,24 +179,47 @@ run_tsan() {
     return "$status"
 }
 
-# The ThreadSanitizer tree builds at lower priority while the AddressSanitizer tests and the
-# single-threaded fuzz run leave cores free; run_tsan then finds it built, or shows what
-# failed to build.
-start_tsan_build() {
-    nice -n 10 "$0" build tsan > /dev/null 2>&1 &
-    tsan_build=$!
+# The ThreadSanitizer tests' longest program is one window thread: the AddressSanitizer tree
+# builds beside them at lower priority; run_asan then finds it built, or shows what failed
+# to build.
+start_asan_build() {
+    nice -n 10 "$0" build asan > /dev/null 2>&1 &
+    asan_build=$!
 }
 
-# Both runs go ahead even when the first one fails; the exit status reports either failure.
+# The single-threaded fuzz run goes beside the AddressSanitizer tests; its output follows
+# theirs.
+start_fuzz() {
+    fuzz_log="$(mktemp "${TMPDIR:-/tmp}/tarvok-fuzz-log.XXXXXX")"
+    run_fuzz > "$fuzz_log" 2>&1 &
+    fuzz=$!
+}
+
+finish_fuzz() {
+    local fuzz_status=0
+    wait "$fuzz" || fuzz_status=$?
+    echo "== Fuzz run of the state block: $asan_dir"
+    cat "$fuzz_log"
+    rm -f "$fuzz_log"
+    return "$fuzz_status"
+}
+
+# Every run goes ahead even when an earlier one fails; the exit status reports any failure.
 status=0
+asan_build=""
+fuzz=""
 case "$mode" in
     build) "build_$2" ;;
-    asan) run_asan || status=$? ;;
+    asan)
+        run_asan || status=$?
+        run_fuzz || status=$?
+        ;;
     tsan) run_tsan || status=$? ;;
     all)
-        run_asan start_tsan_build || status=$?
-        wait "$tsan_build" || true
-        run_tsan || status=$?
+        run_tsan start_asan_build || status=$?
+        wait "$asan_build" || true
+        run_asan start_fuzz || status=$?
+        finish_fuzz || status=$?
         ;;
 esac
 exit "$status"

@@ -23,14 +23,17 @@ TEST_F (EditorLifecycle, OpeningAndClosingFiftyTimesWhileAudioRunsLeavesNothingB
 
     std::thread audio ([&]
     {
-        auto loud = ProcessorHarness::noiseBuffer (2, 256, 1.5f, 7);
+        constexpr int blockSize = 256;
+        auto loud = ProcessorHarness::noiseBuffer (2, blockSize, 1.5f, 7);
         juce::MidiBuffer midi;
         while (running.load())
         {
             auto block = loud;
             processor.processBlock (block, midi);
             ++blocks;
-            std::this_thread::yield();
+            // A host's audio thread waits for its device between blocks; spinning would only
+            // take the cores from the window and its decoding threads.
+            std::this_thread::sleep_for (std::chrono::microseconds (blockSize * 1000000 / 48000));
         }
     });
 

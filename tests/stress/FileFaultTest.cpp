@@ -1,9 +1,9 @@
+#include "ChildProgram.h"
+#include "PrivateMount.h"
 #include <gtest/gtest.h>
 #include <vrx_framework/vrx_framework.h>
-#include "PrivateMount.h"
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -79,29 +79,6 @@ std::string checkSettingsWriteUnder (const Fault& fault, const std::string& moun
     return strayFileIn (target.getParentDirectory(), { "plugin.settings" });
 }
 
-/** Runs a program to its end and gives its exit code, or -1 when it died from a signal. */
-int runProgram (const juce::StringArray& arguments)
-{
-    std::vector<std::string> storage;
-    for (const auto& argument : arguments)
-        storage.push_back (argument.toStdString());
-    std::vector<char*> argv;
-    for (auto& argument : storage)
-        argv.push_back (argument.data());
-    argv.push_back (nullptr);
-
-    const auto child = fork();
-    if (child == 0)
-    {
-        execv (argv[0], argv.data());
-        _exit (127);
-    }
-
-    int status = 0;
-    waitpid (child, &status, 0);
-    return WIFEXITED (status) ? WEXITSTATUS (status) : -1;
-}
-
 void writeNoiseWav (const juce::File& file, int numSamples)
 {
     juce::AudioBuffer<float> buffer (1, numSamples);
@@ -154,10 +131,11 @@ TEST (FileFaults, RendererKeepsThePreviousOutputAndReportsTheFailure)
             if (! fault.inflict (mountPoint, target))
                 return "the fault could not be set up";
 
-            const auto exitCode = runProgram ({ TARVOK_RENDER_PROGRAM, "-q", "-f", input.getFile().getFullPathName(),
-                                                "-o", target.getFullPathName() });
-            if (exitCode == -1)
-                return "the renderer crashed";
+            const auto exit = ChildProgram::run ({ TARVOK_RENDER_PROGRAM, "-q", "-f", input.getFile().getFullPathName(),
+                                                   "-o", target.getFullPathName() });
+            if (exit.signal != 0)
+                return "the renderer crashed: " + exit.describe().toStdString();
+            const auto exitCode = exit.code;
 
             juce::MemoryBlock after;
             target.loadFileAsData (after);

@@ -2,10 +2,10 @@
 
 #include "TarvokArtColours.h"
 #include "TarvokArtFonts.h"
-#include "../../source/product/TarvokArtLayout.h"
+#include <product/TarvokArtLayout.h>
 #include "TarvokButtonPainter.h"
 #include "TarvokFilmstrip.h"
-#include "../../modules/vrx_framework/editor/assets/VRXImageScaler.h"
+#include <vrx_framework/editor/assets/VRXImageScaler.h>
 #include "TarvokKnobPainter.h"
 #include "TarvokLampPainter.h"
 #include "TarvokLavaPainter.h"

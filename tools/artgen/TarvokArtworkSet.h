@@ -19,8 +19,6 @@ public:
 
     TarvokArtworkSet();
 
-    const std::vector<Entry>& getEntries() const { return entries; }
-
     bool writeAll (const juce::File& directory, const juce::StringArray& scales) const;
 
     juce::Image createContactSheet() const;

@@ -2,7 +2,7 @@
 
 #include "TarvokArtColours.h"
 #include "TarvokArtFonts.h"
-#include "../../source/product/TarvokArtLayout.h"
+#include <product/TarvokArtLayout.h>
 #include "TarvokFilmstrip.h"
 
 juce::Image TarvokButtonPainter::blank (int width, int height)

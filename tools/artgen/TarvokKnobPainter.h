@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../../source/product/TarvokArtLayout.h"
+#include <product/TarvokArtLayout.h>
 
 // A machined knob: shadowed knurled skirt, dark anodised cap with turned rings, a cream
 // pointer and a lit value arc. The arc, the knurls and the pointer move; the rest is

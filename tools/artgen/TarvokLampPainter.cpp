@@ -1,7 +1,7 @@
 #include "TarvokLampPainter.h"
 
 #include "TarvokArtColours.h"
-#include "../../source/product/TarvokArtLayout.h"
+#include <product/TarvokArtLayout.h>
 
 juce::AffineTransform TarvokLampPainter::unlitPlacement()
 {

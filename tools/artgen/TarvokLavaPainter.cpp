@@ -1,7 +1,7 @@
 #include "TarvokLavaPainter.h"
 
 #include "TarvokArtColours.h"
-#include "../../source/product/TarvokArtLayout.h"
+#include <product/TarvokArtLayout.h>
 
 #include <cmath>
 

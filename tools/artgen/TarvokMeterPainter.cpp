@@ -1,7 +1,7 @@
 #include "TarvokMeterPainter.h"
 
 #include "TarvokArtColours.h"
-#include "../../source/product/TarvokArtLayout.h"
+#include <product/TarvokArtLayout.h>
 #include "TarvokFilmstrip.h"
 
 juce::Image TarvokMeterPainter::createStrip (int numFrames) const

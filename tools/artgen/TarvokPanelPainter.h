@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../../source/product/TarvokArtLayout.h"
+#include <product/TarvokArtLayout.h>
 
 // The window's panel: brushed charcoal plate with wells, scales and engraved lettering around
 // the places where the controls sit, plus the warm bloom laid over everything when loud.
