@@ -93,6 +93,14 @@ void Lv2TestUi::sendPortValue (uint32_t port, float value)
     descriptor->port_event (handle, port, sizeof (float), 0, &value);
 }
 
+bool Lv2TestUi::isShownAtRequestedSize() const
+{
+    XWindowAttributes attributes {};
+    XGetWindowAttributes (display, widget, &attributes);
+    return attributes.map_state == IsViewable && ! resizeRequests.empty()
+        && resizeRequests.back() == juce::Point<int> (attributes.width, attributes.height);
+}
+
 juce::Rectangle<int> Lv2TestUi::getWidgetBounds() const
 {
     XWindowAttributes attributes {};

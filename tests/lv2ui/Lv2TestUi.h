@@ -31,6 +31,10 @@ public:
     void idleFor (int numCalls);
     void sendPortValue (uint32_t port, float value);
 
+    /** Whether the UI's window is on screen at the size it last asked the host for. JUCE sends
+        its map and resize requests to the X server only when it next flushes, some idle calls
+        later; pointer input faked before that goes to the host window or to the wrong place. */
+    bool isShownAtRequestedSize() const;
     /** The UI's window, at the display's origin like the host window that holds it. */
     juce::Rectangle<int> getWidgetBounds() const;
     /** The pixels of an area of the display, as RGB values. */

@@ -23,6 +23,7 @@ protected:
         plugin.activate();
         ui = std::make_unique<Lv2TestUi> (plugin);
         ASSERT_TRUE (ui->wasCreated());
+        ASSERT_TRUE (ui->idleUntil ([&] { return ui->isShownAtRequestedSize(); })) << "the window did not appear";
         ui->idleFor (10);
     }
 
@@ -131,11 +132,11 @@ TEST_F (Lv2UiTest, TheSizeListShrinksAndGrowsTheHostsWindow)
     const auto small = ui->resizeRequests.back();
     EXPECT_LT (small.x, medium.getWidth());
     EXPECT_LT (small.y, medium.getHeight());
-    EXPECT_EQ (ui->getWidgetBounds().getWidth(), small.x);
+    ASSERT_TRUE (ui->idleUntil ([&] { return ui->isShownAtRequestedSize(); })) << "the window did not take the small size";
 
     chooseSize (2, 3);
     ASSERT_TRUE (ui->idleUntil ([&] { return ui->resizeRequests.back().x > medium.getWidth(); })) << "no request after choosing Large";
     EXPECT_GT (ui->resizeRequests.back().y, medium.getHeight());
-    EXPECT_EQ (ui->getWidgetBounds().getHeight(), ui->resizeRequests.back().y);
+    EXPECT_TRUE (ui->idleUntil ([&] { return ui->isShownAtRequestedSize(); })) << "the window did not take the large size";
     EXPECT_TRUE (ui->writes.empty());
 }
