@@ -9,6 +9,7 @@
 #include "TarvokRenderOptions.h"
 #include "TarvokRenderStats.h"
 #include "TarvokSafeOutputFile.h"
+#include "ThreadStartFault.h"
 #include "processor/QuelmoraTarvokVeskAudioProcessor.h"
 #include <ebur128.h>
 #include <thread>
@@ -450,6 +451,37 @@ TEST (Automation, UnknownParametersValuesAndMalformedLinesAreUsageErrors)
 }
 
 //==============================================================================
+// A thread the system will not start is a file failure that names the cause, once the
+// threads started before it are stopped: a thread left running would end the program.
+TEST (ThreadStarts, AThreadThatWillNotStartIsAFileFailureAfterTheOthersStop)
+{
+    const auto failureOf = [] (const std::function<void()>& action) -> std::string
+    {
+        try
+        {
+            action();
+        }
+        catch (const TarvokRenderFailure& failure)
+        {
+            return failure.exitCode == TarvokRenderFailure::fileError ? failure.what() : "not a file failure";
+        }
+        return "no failure";
+    };
+
+    for (const auto startsAllowed : { 0, 1, 2 })
+    {
+        SCOPED_TRACE (std::to_string (startsAllowed) + " threads start");
+        TarvokParallelJobs parallel (3, 3);
+        TarvokRenderStats stats (2, 2, 48000.0, { true, false });
+        const ThreadStartFault fault (startsAllowed);
+
+        const auto renders = failureOf ([&parallel] { parallel.run ([] (size_t) {}, [] {}); });
+        EXPECT_TRUE (juce::String (renders).startsWith ("cannot start a thread (")) << renders;
+        const auto meters = failureOf ([&stats] { TarvokChunkThreads threads ({ 2, 2 }, stats.getFeeds(), 3, 512); });
+        EXPECT_TRUE (juce::String (meters).startsWith ("cannot start a thread (")) << meters;
+    }
+}
+
 TEST (ParallelJobs, EndAsARunOneAfterTheOtherWouldWhenAJobFails)
 {
     // Jobs 2 and 5 fail, 5 first. The jobs before 2 finish their work after both failures;
