@@ -81,7 +81,8 @@ TEST (RenderOptions, MalformedCommandLinesAreUsageErrors)
     const juce::StringArray lines[] = { { "--block" }, { "--block", "65537" }, { "--block", "12x" }, { "--bits", "8" },
                                         { "--set", "paramClip" }, { "--force=yes" }, { "-x" }, { "--jobs" }, { "--jobs", "0" },
                                         { "--jobs", "257" }, { "--jobs", "-2" }, { "--plot" }, { "--automate" }, { "--json=yes" },
-                                        { "--match-dry=1" } };
+                                        { "--match-dry=1" }, { "--preset", "" }, { "--preset=" }, { "--state", "" },
+                                        { "-o", "" }, { "--automate", "" } };
     for (const auto& line : lines)
         EXPECT_EQ (exitCodeOf ([&line] { TarvokRenderOptions::parse (line); }), TarvokRenderFailure::usageError)
             << line.joinIntoString (" ");
