@@ -21,10 +21,34 @@ namespace
         "@prefix urid:  <http://lv2plug.in/ns/ext/urid#> .\n"
         "@prefix xsd:   <http://www.w3.org/2001/XMLSchema#> .\n\n";
 
+    /** One character as a Turtle string literal holds it: quotes, backslashes and line
+        breaks escaped, which the quoted form cannot hold as they are, and other control
+        characters as code points. */
+    String escaped (juce_wchar character)
+    {
+        switch (character)
+        {
+            case '"':  return "\\\"";
+            case '\\': return "\\\\";
+            case '\n': return "\\n";
+            case '\r': return "\\r";
+            case '\t': return "\\t";
+            default:   break;
+        }
+
+        return character < 0x20 || character == 0x7f ? "\\u" + String::toHexString ((int) character).paddedLeft ('0', 4)
+                                                     : String::charToString (character);
+    }
+
     /** A Turtle string literal. */
     String quoted (const String& text)
     {
-        return "\"" + text.replace ("\\", "\\\\").replace ("\"", "\\\"") + "\"";
+        String literal ("\"");
+
+        for (auto remaining = text.getCharPointer(); ! remaining.isEmpty();)
+            literal << escaped (remaining.getAndAdvance());
+
+        return literal << "\"";
     }
 
     /** A Turtle decimal, which needs its point. */
