@@ -57,3 +57,32 @@ TEST (Lv2TurtleText, PresetNamesAndDescriptionsReadBackAsWritten)
     lilv_world_free (world);
     bundle.deleteRecursively();
 }
+
+// A preset's URI is made from its name; names that give no URI of their own are refused
+// before anything is written, as hosts would see one preset where there are two.
+TEST (Lv2TurtleText, PresetsThatWouldShareAUriAreRefused)
+{
+    struct Case
+    {
+        juce::StringArray names;
+        bool accepted;
+    };
+
+    const Case cases[] { { { "Kick", "Snare", "Drum Bus" }, true },
+                         { { "Drum Bus", "drum bus!" }, false },
+                         { { "Kick", "+++" }, false } };
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.names.joinIntoString (", ").toStdString());
+        juce::Array<juce::VRXLv2TurtleWriter::Preset> presets;
+        for (const auto& name : testCase.names)
+            presets.add ({ name, {}, {}, {} });
+
+        const auto bundle = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("tarvok-uris", ".lv2");
+        const auto result = juce::VRXLv2TurtleWriter::writeBundle (bundle, {}, presets);
+        EXPECT_EQ (result.wasOk(), testCase.accepted) << result.getErrorMessage();
+        EXPECT_EQ (bundle.exists(), testCase.accepted);
+        bundle.deleteRecursively();
+    }
+}

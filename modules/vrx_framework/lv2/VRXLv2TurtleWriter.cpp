@@ -72,6 +72,9 @@ namespace
 
 Result VRXLv2TurtleWriter::writeBundle (const File& bundle, const Array<VRXLv2ControlPort>& controls, const Array<Preset>& presets)
 {
+    if (const auto result = checkPresetUris (presets); result.failed())
+        return result;
+
     if (! bundle.createDirectory())
         return Result::fail ("cannot create " + bundle.getFullPathName());
 
@@ -138,6 +141,24 @@ String VRXLv2TurtleWriter::presetUri (const VRXLv2Bundle::Plugin& plugin, const 
     const auto fragment = preset.name.toLowerCase().retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789 ")
                                      .trim().replaceCharacter (' ', '-');
     return String (plugin.uri) + "#preset-" + fragment;
+}
+
+Result VRXLv2TurtleWriter::checkPresetUris (const Array<Preset>& presets)
+{
+    // Two presets under one URI would reach hosts as one, with both names and both sets of values.
+    StringArray uris;
+
+    for (const auto& preset : presets)
+    {
+        const auto uri = presetUri (VRXLv2Bundle::plugins[0], preset);
+
+        if (uri.endsWith ("#preset-") || uris.contains (uri))
+            return Result::fail ("the preset \"" + preset.name + "\" has no URI of its own (" + uri
+                                 + "): its name needs letters or digits that no other preset's has");
+        uris.add (uri);
+    }
+
+    return Result::ok();
 }
 
 String VRXLv2TurtleWriter::describePreset (const VRXLv2Bundle::Plugin& plugin, const Preset& preset,
