@@ -29,8 +29,20 @@ install_bundle() # <bundle> <destination folder>
     fi
 }
 
+# Hosts save the user's own presets into the same folder: only the factory files are replaced.
+install_files() # <folder> <destination folder>
+{
+    if [ -d "$1" ]; then
+        mkdir -p "$2"
+        cp "$1"/* "$2/"
+        echo "Installed the files of $(basename "$1") into $2"
+    else
+        echo "Skipped $(basename "$1"): not built" >&2
+    fi
+}
+
 install_bundle "$artefacts/VST3/$name.vst3" "$HOME/.vst3"
-install_bundle "$artefacts/VST3/presets/Quelmora/$name" "$HOME/.vst3/presets/Quelmora"
+install_files "$artefacts/VST3/presets/Quelmora/$name" "$HOME/.vst3/presets/Quelmora/$name"
 install_bundle "$artefacts/LV2/$name.lv2" "$HOME/.lv2"
 
 cmake --build "$build" --target tarvok_manual

@@ -1,6 +1,7 @@
 #include "DspOutputScenarios.h"
 #include "processor/TarvokAudioPath.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -220,13 +221,19 @@ void write (const std::vector<Output>& outputs, const std::string& path)
 
 std::vector<Output> read (const std::string& path)
 {
-    std::ifstream file (path, std::ios::binary);
+    std::ifstream file (path, std::ios::binary | std::ios::ate);
+    const auto fileSize = std::max<std::streamoff> (0, file.tellg());
+    file.seekg (0);
     std::vector<Output> outputs;
     Output output;
     std::uint32_t count = 0;
 
     while (std::getline (file, output.name) && file.read (reinterpret_cast<char*> (&count), sizeof (count)))
     {
+        // A damaged count must not size the buffer: no more values than the rest of the file holds.
+        if ((std::uint64_t) count * sizeof (float) > (std::uint64_t) (fileSize - file.tellg()))
+            return {};
+
         output.values.resize (count);
         if (! file.read (reinterpret_cast<char*> (output.values.data()), (std::streamsize) (count * sizeof (float))))
             return {};

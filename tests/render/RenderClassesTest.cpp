@@ -9,6 +9,7 @@
 #include "TarvokRenderOptions.h"
 #include "TarvokRenderStats.h"
 #include "TarvokSafeOutputFile.h"
+#include "ThreadStartFault.h"
 #include "processor/QuelmoraTarvokVeskAudioProcessor.h"
 #include <ebur128.h>
 #include <thread>
@@ -80,7 +81,8 @@ TEST (RenderOptions, MalformedCommandLinesAreUsageErrors)
     const juce::StringArray lines[] = { { "--block" }, { "--block", "65537" }, { "--block", "12x" }, { "--bits", "8" },
                                         { "--set", "paramClip" }, { "--force=yes" }, { "-x" }, { "--jobs" }, { "--jobs", "0" },
                                         { "--jobs", "257" }, { "--jobs", "-2" }, { "--plot" }, { "--automate" }, { "--json=yes" },
-                                        { "--match-dry=1" } };
+                                        { "--match-dry=1" }, { "--preset", "" }, { "--preset=" }, { "--state", "" },
+                                        { "-o", "" }, { "--automate", "" } };
     for (const auto& line : lines)
         EXPECT_EQ (exitCodeOf ([&line] { TarvokRenderOptions::parse (line); }), TarvokRenderFailure::usageError)
             << line.joinIntoString (" ");
@@ -450,6 +452,37 @@ TEST (Automation, UnknownParametersValuesAndMalformedLinesAreUsageErrors)
 }
 
 //==============================================================================
+// A thread the system will not start is a file failure that names the cause, once the
+// threads started before it are stopped: a thread left running would end the program.
+TEST (ThreadStarts, AThreadThatWillNotStartIsAFileFailureAfterTheOthersStop)
+{
+    const auto failureOf = [] (const std::function<void()>& action) -> std::string
+    {
+        try
+        {
+            action();
+        }
+        catch (const TarvokRenderFailure& failure)
+        {
+            return failure.exitCode == TarvokRenderFailure::fileError ? failure.what() : "not a file failure";
+        }
+        return "no failure";
+    };
+
+    for (const auto startsAllowed : { 0, 1, 2 })
+    {
+        SCOPED_TRACE (std::to_string (startsAllowed) + " threads start");
+        TarvokParallelJobs parallel (3, 3);
+        TarvokRenderStats stats (2, 2, 48000.0, { true, false });
+        const ThreadStartFault fault (startsAllowed);
+
+        const auto renders = failureOf ([&parallel] { parallel.run ([] (size_t) {}, [] {}); });
+        EXPECT_TRUE (juce::String (renders).startsWith ("cannot start a thread (")) << renders;
+        const auto meters = failureOf ([&stats] { TarvokChunkThreads threads ({ 2, 2 }, stats.getFeeds(), 3, 512); });
+        EXPECT_TRUE (juce::String (meters).startsWith ("cannot start a thread (")) << meters;
+    }
+}
+
 TEST (ParallelJobs, EndAsARunOneAfterTheOtherWouldWhenAJobFails)
 {
     // Jobs 2 and 5 fail, 5 first. The jobs before 2 finish their work after both failures;

@@ -410,6 +410,30 @@ TEST_F (RenderOutputs, ParallelRendersGiveTheSameBytesAndSummariesInInputOrder)
     }
 }
 
+// One render with its meters and writer on threads of their own, chunk after chunk, gives the
+// bytes and figures of the same render with everything on its own thread.
+TEST_F (RenderOutputs, MetersAndWriterOnThreadsGiveTheSameBytesAndFigures)
+{
+    writeWav (file ("in.wav"), testSignal (2, 3 * 65536 + 1000), 24);
+    juce::String summaries[2];
+
+    for (const auto jobs : { 1, 4 })
+    {
+        const auto result = run ({ "in.wav", "-o", "out" + juce::String (jobs) + ".wav", "--jobs", juce::String (jobs), "--json",
+                                   "--punch", "70", "--clip", "60" });
+        ASSERT_EQ (result.exitCode, 0) << result.err;
+        auto summary = juce::JSON::parse (result.out);
+        ASSERT_TRUE (summary.isObject()) << result.out;
+        for (const auto* timing : { "output_file", "render_time_s", "realtime_factor" })
+            summary.getDynamicObject()->removeProperty (timing);
+        summaries[jobs == 1 ? 0 : 1] = juce::JSON::toString (summary);
+    }
+
+    EXPECT_EQ (contentsOf (file ("out4.wav")), contentsOf (file ("out1.wav")));
+    EXPECT_EQ (summaries[1], summaries[0]);
+    EXPECT_TRUE (summaries[0].contains ("integrated_lufs")) << summaries[0];
+}
+
 TEST_F (RenderOutputs, WithoutOutputEachInputGetsASiblingInItsFormat)
 {
     writeWav (file ("a.wav"), testSignal (2, 3000), 16);

@@ -113,44 +113,50 @@ TEST (FileFaults, SettingsWriteKeepsThePreviousFile)
 #ifdef TARVOK_RENDER_PROGRAM
 TEST (FileFaults, RendererKeepsThePreviousOutputAndReportsTheFailure)
 {
-    const juce::TemporaryFile input (".wav"), previousOutput (".wav");
-    // Both fit on the disk together: only the fault may make the render fail.
-    writeNoiseWav (input.getFile(), 8820);
-    writeNoiseWav (previousOutput.getFile(), 4410);
-    juce::MemoryBlock previous;
-    previousOutput.getFile().loadFileAsData (previous);
-
-    for (const auto& fault : faults)
+    // A long input fails while the samples are written; a short one fits in a write buffer,
+    // so that only the writes made when the output is closed can fail.
+    for (const auto inputSamples : { 8820, 400 })
     {
-        expectWriteSurvives ("rendering", fault, [&] (const std::string& mountPoint) -> std::string
+        SCOPED_TRACE (std::to_string (inputSamples) + " input samples");
+        const juce::TemporaryFile input (".wav"), previousOutput (".wav");
+        // Both fit on the disk together: only the fault may make the render fail.
+        writeNoiseWav (input.getFile(), inputSamples);
+        writeNoiseWav (previousOutput.getFile(), 4410);
+        juce::MemoryBlock previous;
+        previousOutput.getFile().loadFileAsData (previous);
+
+        for (const auto& fault : faults)
         {
-            const auto target = juce::File (mountPoint).getChildFile ("renders/out.wav");
-            if (! target.getParentDirectory().createDirectory() || ! previousOutput.getFile().copyFileTo (target))
-                return "the setup could not place the previous output";
+            expectWriteSurvives ("rendering", fault, [&] (const std::string& mountPoint) -> std::string
+            {
+                const auto target = juce::File (mountPoint).getChildFile ("renders/out.wav");
+                if (! target.getParentDirectory().createDirectory() || ! previousOutput.getFile().copyFileTo (target))
+                    return "the setup could not place the previous output";
 
-            if (! fault.inflict (mountPoint, target))
-                return "the fault could not be set up";
+                if (! fault.inflict (mountPoint, target))
+                    return "the fault could not be set up";
 
-            const auto exit = ChildProgram::run ({ TARVOK_RENDER_PROGRAM, "-q", "-f", input.getFile().getFullPathName(),
-                                                   "-o", target.getFullPathName() });
-            if (exit.signal != 0)
-                return "the renderer crashed: " + exit.describe().toStdString();
-            const auto exitCode = exit.code;
+                const auto exit = ChildProgram::run ({ TARVOK_RENDER_PROGRAM, "-q", "-f", input.getFile().getFullPathName(),
+                                                       "-o", target.getFullPathName() });
+                if (exit.signal != 0)
+                    return "the renderer crashed: " + exit.describe().toStdString();
+                const auto exitCode = exit.code;
 
-            juce::MemoryBlock after;
-            target.loadFileAsData (after);
+                juce::MemoryBlock after;
+                target.loadFileAsData (after);
 
-            if (after != previous && ! fault.mayReplaceTarget)
-                return "the previous output was changed (renderer exit code " + std::to_string (exitCode) + ")";
+                if (after != previous && ! fault.mayReplaceTarget)
+                    return "the previous output was changed (renderer exit code " + std::to_string (exitCode) + ")";
 
-            if (after != previous && exitCode != 0)
-                return "the renderer failed but replaced the output";
+                if (after != previous && exitCode != 0)
+                    return "the renderer failed but replaced the output";
 
-            if (after == previous && exitCode == 0)
-                return "the renderer reported success without writing";
+                if (after == previous && exitCode == 0)
+                    return "the renderer reported success without writing";
 
-            return strayFileIn (target.getParentDirectory(), { "out.wav" });
-        });
+                return strayFileIn (target.getParentDirectory(), { "out.wav" });
+            });
+        }
     }
 }
 #endif

@@ -21,10 +21,34 @@ namespace
         "@prefix urid:  <http://lv2plug.in/ns/ext/urid#> .\n"
         "@prefix xsd:   <http://www.w3.org/2001/XMLSchema#> .\n\n";
 
+    /** One character as a Turtle string literal holds it: quotes, backslashes and line
+        breaks escaped, which the quoted form cannot hold as they are, and other control
+        characters as code points. */
+    String escaped (juce_wchar character)
+    {
+        switch (character)
+        {
+            case '"':  return "\\\"";
+            case '\\': return "\\\\";
+            case '\n': return "\\n";
+            case '\r': return "\\r";
+            case '\t': return "\\t";
+            default:   break;
+        }
+
+        return character < 0x20 || character == 0x7f ? "\\u" + String::toHexString ((int) character).paddedLeft ('0', 4)
+                                                     : String::charToString (character);
+    }
+
     /** A Turtle string literal. */
     String quoted (const String& text)
     {
-        return "\"" + text.replace ("\\", "\\\\").replace ("\"", "\\\"") + "\"";
+        String literal ("\"");
+
+        for (auto remaining = text.getCharPointer(); ! remaining.isEmpty();)
+            literal << escaped (remaining.getAndAdvance());
+
+        return literal << "\"";
     }
 
     /** A Turtle decimal, which needs its point. */
@@ -48,6 +72,9 @@ namespace
 
 Result VRXLv2TurtleWriter::writeBundle (const File& bundle, const Array<VRXLv2ControlPort>& controls, const Array<Preset>& presets)
 {
+    if (const auto result = checkPresetUris (presets); result.failed())
+        return result;
+
     if (! bundle.createDirectory())
         return Result::fail ("cannot create " + bundle.getFullPathName());
 
@@ -114,6 +141,24 @@ String VRXLv2TurtleWriter::presetUri (const VRXLv2Bundle::Plugin& plugin, const 
     const auto fragment = preset.name.toLowerCase().retainCharacters ("abcdefghijklmnopqrstuvwxyz0123456789 ")
                                      .trim().replaceCharacter (' ', '-');
     return String (plugin.uri) + "#preset-" + fragment;
+}
+
+Result VRXLv2TurtleWriter::checkPresetUris (const Array<Preset>& presets)
+{
+    // Two presets under one URI would reach hosts as one, with both names and both sets of values.
+    StringArray uris;
+
+    for (const auto& preset : presets)
+    {
+        const auto uri = presetUri (VRXLv2Bundle::plugins[0], preset);
+
+        if (uri.endsWith ("#preset-") || uris.contains (uri))
+            return Result::fail ("the preset \"" + preset.name + "\" has no URI of its own (" + uri
+                                 + "): its name needs letters or digits that no other preset's has");
+        uris.add (uri);
+    }
+
+    return Result::ok();
 }
 
 String VRXLv2TurtleWriter::describePreset (const VRXLv2Bundle::Plugin& plugin, const Preset& preset,

@@ -19,7 +19,8 @@ public:
         MemoryBlock state;
     };
 
-    /** Writes the files into the bundle folder; fails with the first file that could not be written. */
+    /** Writes the files into the bundle folder; fails with the first file that could not be
+        written, or before writing when two presets would share a URI. */
     static Result writeBundle (const File& bundle, const Array<VRXLv2ControlPort>& controls, const Array<Preset>& presets);
 
     static String createManifest (const Array<Preset>& presets);
@@ -30,6 +31,7 @@ public:
     static String presetUri (const VRXLv2Bundle::Plugin& plugin, const Preset& preset);
 
 private:
+    static Result checkPresetUris (const Array<Preset>& presets);
     static String describePreset (const VRXLv2Bundle::Plugin& plugin, const Preset& preset, const Array<VRXLv2ControlPort>& controls);
     static String describePlugin (const VRXLv2Bundle::Plugin& plugin, const Array<VRXLv2ControlPort>& controls);
     static String describePortGroups (const VRXLv2Bundle::Plugin& plugin);

@@ -1,4 +1,5 @@
 #include "TarvokSafeOutputFile.h"
+#include "TarvokCheckedFileStream.h"
 #include "TarvokInterruptFlag.h"
 #include "TarvokRenderFailure.h"
 #include <cstdio>
@@ -23,7 +24,8 @@ juce::File TarvokSafeOutputFile::temporaryFileFor (const juce::File& target)
 std::unique_ptr<juce::FileOutputStream> TarvokSafeOutputFile::createStream()
 {
     temporary.deleteFile();
-    auto stream = std::make_unique<juce::FileOutputStream> (temporary);
+    writeFailed.store (false);
+    auto stream = std::make_unique<TarvokCheckedFileStream> (temporary, writeFailed);
 
     if (stream->failedToOpen())
         throw TarvokRenderFailure::file (target.getFullPathName() + ": cannot write in "
@@ -37,6 +39,9 @@ void TarvokSafeOutputFile::commit()
     // Once interrupted, nothing more is moved into place, however far the file got.
     if (TarvokInterruptFlag::isRaised())
         throw TarvokRenderFailure (TarvokRenderFailure::interrupted, target.getFullPathName() + ": interrupted; not written");
+
+    if (writeFailed.load())
+        throw TarvokRenderFailure::file (target.getFullPathName() + ": writing failed (disk full?)");
 
     // rename() replaces an existing target atomically; File::moveFileTo would delete it first.
     if (std::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <vrx_framework/vrx_framework.h>
 
 /**
@@ -14,10 +15,12 @@ public:
     explicit TarvokSafeOutputFile (const juce::File& target);
     ~TarvokSafeOutputFile();
 
-    /** Throws a file failure if the temporary file cannot be created. */
+    /** Throws a file failure if the temporary file cannot be created. The stream writes
+        straight through and must not outlive this object. */
     std::unique_ptr<juce::FileOutputStream> createStream();
 
-    /** Throws a file failure if the rename fails. Call after the stream is closed. */
+    /** Throws a file failure if any write to the stream failed, or if the rename fails.
+        Call after the stream is closed. */
     void commit();
 
     const juce::File& getTemporaryFile() const noexcept { return temporary; }
@@ -27,6 +30,7 @@ public:
 private:
     const juce::File target, temporary;
     bool committed = false;
+    std::atomic<bool> writeFailed { false };
 
     JUCE_DECLARE_NON_COPYABLE (TarvokSafeOutputFile)
 };

@@ -95,7 +95,10 @@ TarvokRenderOptions TarvokRenderOptions::parse (const juce::StringArray& argumen
         if (! hasInlineValue && index + 1 >= arguments.size())
             throw TarvokRenderFailure::usage (name + " needs a value (see --help)");
 
+        // An empty value (an unset shell variable) would otherwise leave the option out unnoticed.
         const auto value = hasInlineValue ? argument.fromFirstOccurrenceOf ("=", false, false) : arguments[++index];
+        if (value.isEmpty())
+            throw TarvokRenderFailure::usage (name + " needs a value, not an empty one (see --help)");
         options.takeValue (name, value);
     }
 

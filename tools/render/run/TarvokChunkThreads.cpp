@@ -1,5 +1,6 @@
 #include "TarvokChunkThreads.h"
 #include "TarvokInterruptFlag.h"
+#include "TarvokRenderFailure.h"
 
 TarvokChunkThreads::TarvokChunkThreads (const std::vector<int>& channelsPerSignal, const std::vector<Feed>& feeds,
                                         int numThreads, int maxBlockSize)
@@ -16,13 +17,22 @@ TarvokChunkThreads::TarvokChunkThreads (const std::vector<int>& channelsPerSigna
         for (const auto numChannels : channelsPerSignal)
             chunk.signals.emplace_back (numChannels, framesPerChunk + maxBlockSize);
 
-    // More threads than consumers would only wait.
-    for (int thread = 0; thread < juce::jmin (numThreads, (int) tasks.size()); ++thread)
-        threads.emplace_back ([this]
-        {
-            TarvokInterruptFlag::blockOnThisThread();
-            work();
-        });
+    // More threads than consumers would only wait. The destructor does not run for a
+    // constructor that throws: the threads already started are stopped here.
+    try
+    {
+        for (int thread = 0; thread < juce::jmin (numThreads, (int) tasks.size()); ++thread)
+            threads.emplace_back ([this]
+            {
+                TarvokInterruptFlag::blockOnThisThread();
+                work();
+            });
+    }
+    catch (const std::system_error& error)
+    {
+        stopThreads();
+        throw TarvokRenderFailure::threadNotStarted (error);
+    }
 }
 
 TarvokChunkThreads::~TarvokChunkThreads()

@@ -21,6 +21,7 @@ public:
         int signal; // index into the signals' channel counts
     };
 
+    /** Throws a file failure if the system will not start a thread. */
     TarvokChunkThreads (const std::vector<int>& channelsPerSignal, const std::vector<Feed>& feeds, int numThreads, int maxBlockSize);
 
     /** Stops the threads, whether or not the consumers have taken everything. */

@@ -16,13 +16,7 @@ TarvokParallelJobs::TarvokParallelJobs (size_t jobCount, int threadCount)
 void TarvokParallelJobs::run (const Job& job, const std::function<void()>& whileWaiting)
 {
     std::vector<std::thread> threads;
-    for (int thread = 0; thread < numThreads; ++thread)
-        threads.emplace_back ([this, &job]
-        {
-            TarvokInterruptFlag::blockOnThisThread();
-            work (job);
-        });
-
+    threads.reserve ((size_t) numThreads); // a started thread is never dropped by a failed push_back
     auto joinAll = [&threads]
     {
         for (auto& thread : threads)
@@ -32,6 +26,9 @@ void TarvokParallelJobs::run (const Job& job, const std::function<void()>& while
 
     try
     {
+        for (int thread = 0; thread < numThreads; ++thread)
+            threads.push_back (startThread (job));
+
         for (size_t index = 0; index < numJobs;)
         {
             if (isFinished (index))
@@ -53,6 +50,22 @@ void TarvokParallelJobs::run (const Job& job, const std::function<void()>& while
 
     if (const auto failed = firstFailure.load(); failed < numJobs)
         throw *failures[failed];
+}
+
+std::thread TarvokParallelJobs::startThread (const Job& job)
+{
+    try
+    {
+        return std::thread ([this, &job]
+        {
+            TarvokInterruptFlag::blockOnThisThread();
+            work (job);
+        });
+    }
+    catch (const std::system_error& error)
+    {
+        throw TarvokRenderFailure::threadNotStarted (error);
+    }
 }
 
 void TarvokParallelJobs::work (const Job& job)

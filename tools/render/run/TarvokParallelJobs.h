@@ -4,6 +4,7 @@
 #include <atomic>
 #include <functional>
 #include <optional>
+#include <thread>
 #include <vector>
 
 /**
@@ -20,7 +21,8 @@ public:
 
     /** Runs every job and calls `whileWaiting` on this thread about ten times a second
         and once more at the end. Rethrows the failure of the first job that failed, or
-        what `whileWaiting` threw, once every thread has stopped. */
+        what `whileWaiting` threw, or a file failure for a thread the system would not
+        start, once every thread has stopped. */
     void run (const Job& job, const std::function<void()>& whileWaiting);
 
     /** For a running job: true once a job before it has failed, so it should stop. */
@@ -29,6 +31,8 @@ public:
     bool isFinished (size_t index) const noexcept;
 
 private:
+    /** Throws a render failure if the system will not start the thread. */
+    std::thread startThread (const Job& job);
     void work (const Job& job);
     void recordFailure (size_t index, const TarvokRenderFailure& failure);
 

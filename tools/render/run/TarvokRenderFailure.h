@@ -1,6 +1,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <system_error>
 #include <vrx_framework/vrx_framework.h>
 
 /**
@@ -22,6 +23,12 @@ public:
 
     static TarvokRenderFailure usage (const juce::String& message) { return { usageError, message }; }
     static TarvokRenderFailure file (const juce::String& message)  { return { fileError, message }; }
+
+    /** For a thread the system would not start (out of threads or memory). */
+    static TarvokRenderFailure threadNotStarted (const std::system_error& error)
+    {
+        return file (juce::String ("cannot start a thread (") + error.what() + ")");
+    }
 
     const ExitCode exitCode;
 };
