@@ -279,7 +279,15 @@ TEST (VRXImageLoader, AFramesFileThatDoesNotFitItsStripIsIgnored)
     auto truncated = good;
     truncated.setSize (good.getSize() - 10);
     auto otherCount = FilmstripImages::framesFile (strip.getClippedImage ({ 0, 0, 10, 20 }), 2);
-    const std::pair<const char*, juce::MemoryBlock> cases[] = { { "truncated", truncated }, { "other frame count", otherCount }, { "empty", {} } };
+    // A count whose table would end past the file (and past the largest int), before lengths
+    // of one byte that would lead the reading on beyond the end.
+    juce::MemoryOutputStream countPastTheEnd;
+    for (const auto value : { 0x40000000, 1, 1 })
+        countPastTheEnd.writeIntBigEndian (value);
+    const std::pair<const char*, juce::MemoryBlock> cases[] = { { "truncated", truncated },
+                                                                { "other frame count", otherCount },
+                                                                { "count past the end", countPastTheEnd.getMemoryBlock() },
+                                                                { "empty", {} } };
 
     for (const auto& [what, file] : cases)
     {

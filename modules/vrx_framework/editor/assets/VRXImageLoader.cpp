@@ -151,10 +151,12 @@ void VRXImageLoader::addFrames (const String& name, const void* data, int32 size
     const auto* bytes = static_cast<const uint8*> (data);
     const auto readInt = [bytes] (int32 offset) { return (int32) ByteOrder::bigEndianInt (bytes + offset); };
     const auto numFrames = size >= 4 ? readInt (0) : 0;
-    auto position = 4 + 4 * (int32) numFrames;
 
-    if (numFrames <= 0 || position > size)
+    // Frames that do not match the strip's layout would be drawn from the wrong places.
+    if (numFrames != entry->numFrames || numFrames > (size - 4) / 4)
         return;
+
+    auto position = 4 + 4 * numFrames;
 
     std::vector<std::pair<const uint8*, int32>> framePngs;
 
@@ -169,9 +171,7 @@ void VRXImageLoader::addFrames (const String& name, const void* data, int32 size
         position += length;
     }
 
-    // Frames that do not match the strip's layout would be drawn from the wrong places.
-    if ((int) framePngs.size() == entry->numFrames)
-        entry->framePngs = std::move (framePngs);
+    entry->framePngs = std::move (framePngs);
 }
 
 VRXImageLoader::Entry* VRXImageLoader::addEntry (const String& name, float scale, const void* data, int32 size,
@@ -286,9 +286,20 @@ void VRXImageLoader::decodeInParallel (const StringArray& names, float scale)
 
     std::vector<std::thread> helpers;
     const auto numHelpers = jmin (pending.size(), jmin (maxDecodeThreads, SystemStats::getNumCpus())) - 1;
+    helpers.reserve ((size_t) jmax (0, numHelpers));
 
+    // A helper the system will not start leaves its share to the others and to this thread.
     for (int i = 0; i < numHelpers; ++i)
-        helpers.emplace_back (decodeNext);
+    {
+        try
+        {
+            helpers.emplace_back (decodeNext);
+        }
+        catch (const std::system_error&)
+        {
+            break;
+        }
+    }
 
     decodeNext();
 
