@@ -25,14 +25,27 @@ std::string writeDamaged (const std::function<void (std::string&)>& damage)
     return path;
 }
 
-/** In a child with 4 GB of address space: exits with 0 if the file reads as no outputs. */
+/**
+    In a child with 4 GB of address space: exits with 0 if the file reads as no outputs.
+    AddressSanitizer reserves far more address space than that for itself; there its allocator
+    refuses any block over 1 GB instead (below).
+*/
 void exitWithReadResult (const std::string& path)
 {
+   #if ! TARVOK_ADDRESS_SANITIZER
     const rlimit addressSpace { 1ull << 32, 1ull << 32 };
     setrlimit (RLIMIT_AS, &addressSpace);
+   #endif
     std::exit (DspOutputScenarios::read (path).empty() ? 0 : 1);
 }
 }
+
+#if TARVOK_ADDRESS_SANITIZER
+extern "C" const char* __asan_default_options()
+{
+    return "max_allocation_size_mb=1024";
+}
+#endif
 
 TEST (DspOutputFile, ReadsBackWhatWasWritten)
 {
