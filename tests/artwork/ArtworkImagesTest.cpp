@@ -356,9 +356,6 @@ TEST (ArtworkImages, UnlitClipLampLinesUpWithTheLitOneOnceScaledIntoItsBounds)
 
 TEST (ArtworkImages, GeneratorRedrawsTheEmbeddedBytesExactly)
 {
-#if TARVOK_ARTWORK_OF_ANOTHER_TREE
-    GTEST_SKIP() << "this tree embeds the images and runs the generator of another, whose own tests redraw them";
-#endif
     juce::TemporaryFile folder;
     const auto log = folder.getFile().getSiblingFile (folder.getFile().getFileName() + ".log");
     const auto exit = ChildProgram::run ({ TARVOK_ARTGEN_PATH, folder.getFile().getFullPathName(), TARVOK_ART_FONT_PATH },
