@@ -1,18 +1,10 @@
 #include "QuelmoraTarvokVeskAudioProcessorEditor.h"
-#include "TarvokSoftwareOpenGL.h"
 
 namespace
 {
     using Images = TarvokArtworkImages;
 
-    juce::VRXImageLoader& registry() { return *juce::VRXImageLoader::getInstance(); }
-
     const juce::Colour helpTextColour { 116, 125, 129 };
-
-    // Once one window has met a driver that rasterises OpenGL in software, or a display that
-    // offers nothing else, later windows do without it: JUCE's own renderer draws this window
-    // there at a fraction of the cost.
-    std::atomic<bool> openGLIsSoftware { false };
 }
 
 QuelmoraTarvokVeskAudioProcessorEditor::QuelmoraTarvokVeskAudioProcessorEditor (QuelmoraTarvokVeskAudioProcessor& processorToUse,
@@ -48,9 +40,7 @@ void QuelmoraTarvokVeskAudioProcessorEditor::initializeComponents()
 
     // The images are decoded for the size the window opens at, before anything shows them.
     const auto sizeId = readSettings();
-    artworkScale = getArtworkScaleFor (guiSizes.contains (sizeId) ? guiSizes[sizeId].scale : 1.0f);
-    Images::registerAll();
-    registry().decodeInParallel (Images::allNames(), artworkScale);
+    artworkScale.decodeFor (getArtworkScaleFor (guiSizes.contains (sizeId) ? guiSizes[sizeId].scale : 1.0f));
     makeLookAndFeels();
 
     background.addMouseListener (this, false);
@@ -78,17 +68,7 @@ void QuelmoraTarvokVeskAudioProcessorEditor::initializeComponents()
 
     attachParameters();
 
-    if (! openGLIsSoftware.load() && TarvokSoftwareOpenGL::isAllThisDisplayOffers())
-        openGLIsSoftware.store (true);
-
-    // Frames are drawn only when a component repaints (at most once per 33 ms tick):
-    // continuous repainting would redraw the window as fast as the driver allows.
-    if (! openGLIsSoftware.load())
-    {
-        openGLContext.setContinuousRepainting (false);
-        openGLContext.setRenderer (this);
-        openGLContext.attachTo (*getTopLevelComponent());
-    }
+    softwareOpenGL.attachUnlessSoftware (*getTopLevelComponent());
 
     manualFile = findManualFile (brand, tarvokProcessor.getName() + " Manual.pdf");
     applyGuiSize (sizeId);
@@ -121,16 +101,11 @@ void QuelmoraTarvokVeskAudioProcessorEditor::buildSettingsMenu()
 
 void QuelmoraTarvokVeskAudioProcessorEditor::makeLookAndFeels()
 {
-    const auto makeFilmstrip = [this] (const juce::String& imageName)
-    {
-        return std::make_unique<juce::VRXLookAndFeel> (imageName, Images::numFramesOf (imageName), artworkScale);
-    };
-
-    bigKnobLookAndFeel = makeFilmstrip (Images::bigKnob);
-    smallKnobLookAndFeel = makeFilmstrip (Images::smallKnob);
-    meterLookAndFeel = makeFilmstrip (Images::meter);
-    switchLookAndFeel = makeFilmstrip (Images::modeSwitch);
-    lavaLookAndFeel = makeFilmstrip (Images::lava);
+    bigKnobLookAndFeel = artworkScale.makeFilmstrip (Images::bigKnob);
+    smallKnobLookAndFeel = artworkScale.makeFilmstrip (Images::smallKnob);
+    meterLookAndFeel = artworkScale.makeFilmstrip (Images::meter);
+    switchLookAndFeel = artworkScale.makeFilmstrip (Images::modeSwitch);
+    lavaLookAndFeel = artworkScale.makeFilmstrip (Images::lava);
 
     for (auto* knobLookAndFeel : { bigKnobLookAndFeel.get(), smallKnobLookAndFeel.get() })
     {
@@ -155,34 +130,23 @@ float QuelmoraTarvokVeskAudioProcessorEditor::getArtworkScaleFor (float windowSc
 
 bool QuelmoraTarvokVeskAudioProcessorEditor::useArtworkScale (float scale)
 {
-    if (juce::approximatelyEqual (scale, artworkScale))
+    if (! artworkScale.moveTo (scale))
         return false;
 
     // Another size or display: decode what it needs, then let go of what no window shows.
     // One after another on this thread: pixels allocated on short-lived helper threads stay
     // in their malloc arenas when freed, and each size change would leave more memory resident.
-    artworkScale = scale;
-
-    for (auto* filmstrip : { bigKnobLookAndFeel.get(), smallKnobLookAndFeel.get(), meterLookAndFeel.get(),
-                             switchLookAndFeel.get(), lavaLookAndFeel.get() })
-        filmstrip->setImageScale (artworkScale);
-
     showArtwork();
-    registry().releaseUnusedImages();
+    TarvokArtworkScale::releaseUnusedImages();
     repaint();
     return true;
-}
-
-juce::Image QuelmoraTarvokVeskAudioProcessorEditor::artwork (const juce::String& name) const
-{
-    return registry().getImage (name, artworkScale);
 }
 
 void QuelmoraTarvokVeskAudioProcessorEditor::showArtwork()
 {
     // Stretching to the bounds, which match the image to a pixel at its own scale, draws it 1:1.
-    background.setImage (artwork (Images::background), juce::RectanglePlacement::stretchToFit);
-    glowOverlay.setImage (artwork (Images::glowOverlay), juce::RectanglePlacement::stretchToFit);
+    background.setImage (artworkScale.image (Images::background), juce::RectanglePlacement::stretchToFit);
+    glowOverlay.setImage (artworkScale.image (Images::glowOverlay), juce::RectanglePlacement::stretchToFit);
 
     const std::tuple<juce::VRXImageButton&, const juce::String&, const juce::String&> actionButtons[] = {
         { makerLogoButton, Images::makerLogo, Images::makerLogoPressed },
@@ -193,21 +157,17 @@ void QuelmoraTarvokVeskAudioProcessorEditor::showArtwork()
 
     for (const auto& [button, normalName, otherName] : actionButtons)
     {
-        const auto normal = artwork (normalName), other = artwork (otherName);
+        const auto normal = artworkScale.image (normalName), other = artworkScale.image (otherName);
         juce::VRXButtonImages::set (button, normal, other, other);
     }
 
     for (auto* button : { &punchBypassButton, &clipBypassButton })
-        setVRXButtonImages (*button, artwork (Images::bypassOff), artwork (Images::bypassOff), artwork (Images::bypassOn));
-
-    // The unlit lamp is drawn stretched over the lit one's larger area, so its copy is picked for that.
-    const auto unlitStretch = (float) registry().getDesignBounds (Images::clipLightOn).getWidth()
-                            / (float) juce::jmax (1, registry().getDesignBounds (Images::clipLightOff).getWidth());
+        setVRXButtonImages (*button, artworkScale.image (Images::bypassOff), artworkScale.image (Images::bypassOff), artworkScale.image (Images::bypassOn));
 
     for (auto* indicator : { &inputClipIndicator, &outputClipIndicator })
     {
-        indicator->onImage = artwork (Images::clipLightOn);
-        indicator->offImage = registry().getImage (Images::clipLightOff, artworkScale * unlitStretch);
+        indicator->onImage = artworkScale.image (Images::clipLightOn);
+        indicator->offImage = artworkScale.unlitClipLight();
         indicator->showCurrentImage();
     }
 }
@@ -242,8 +202,8 @@ void QuelmoraTarvokVeskAudioProcessorEditor::setUpKnobs()
 
 void QuelmoraTarvokVeskAudioProcessorEditor::setUpBypassButtons()
 {
-    auto off = artwork (Images::bypassOff);
-    auto on = artwork (Images::bypassOn);
+    auto off = artworkScale.image (Images::bypassOff);
+    auto on = artworkScale.image (Images::bypassOn);
 
     for (auto* button : { &punchBypassButton, &clipBypassButton })
     {
@@ -376,7 +336,7 @@ void QuelmoraTarvokVeskAudioProcessorEditor::resized()
     // Sizes are those of the full-resolution images, whichever copy is shown.
     auto placeAtImageSize = [this] (juce::Component& component, juce::Point<int> topLeft, const juce::String& imageName)
     {
-        component.setBounds (scaled (registry().getDesignBounds (imageName).withPosition (topLeft)));
+        component.setBounds (scaled (TarvokArtworkScale::designBoundsOf (imageName).withPosition (topLeft)));
     };
 
     auto placeFrame = [this] (juce::Component& component, juce::Point<int> topLeft, const juce::VRXLookAndFeel& filmstrip)
@@ -452,30 +412,9 @@ void QuelmoraTarvokVeskAudioProcessorEditor::mouseExit (const juce::MouseEvent&)
     helpLabel.setText ({}, juce::dontSendNotification);
 }
 
-void QuelmoraTarvokVeskAudioProcessorEditor::newOpenGLContextCreated()
-{
-    const auto* name = reinterpret_cast<const char*> (juce::gl::glGetString (juce::gl::GL_RENDERER));
-    const juce::String renderer (name != nullptr ? name : "");
-
-    for (const auto* softwareRenderer : { "llvmpipe", "softpipe", "software", "GDI Generic" })
-    {
-        if (renderer.containsIgnoreCase (softwareRenderer))
-        {
-            openGLIsSoftware.store (true);
-            leavingOpenGL.store (true);
-        }
-    }
-}
-
-void QuelmoraTarvokVeskAudioProcessorEditor::leaveSoftwareOpenGL()
-{
-    if (leavingOpenGL.exchange (false))
-        openGLContext.detach();
-}
-
 void QuelmoraTarvokVeskAudioProcessorEditor::updateEditor()
 {
-    leaveSoftwareOpenGL();
+    softwareOpenGL.leaveIfSoftware();
 
     // The host or the window's move to another screen may have changed the display's scale.
     // Buttons take the size of new images: the layout puts them back.

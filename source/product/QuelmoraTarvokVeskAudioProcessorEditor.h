@@ -2,7 +2,8 @@
 
 #include "../processor/QuelmoraTarvokVeskAudioProcessor.h"
 #include "TarvokArtLayout.h"
-#include "TarvokArtworkImages.h"
+#include "TarvokArtworkScale.h"
+#include "TarvokSoftwareOpenGL.h"
 
 /**
     The product's window: a 1786 x 1225 picture with five filmstrip knobs, the clip mode
@@ -11,8 +12,7 @@
     shown at one of three sizes.
 */
 class QuelmoraTarvokVeskAudioProcessorEditor : public juce::VRXAudioProcessorEditorBase,
-                                               public juce::AudioProcessorValueTreeState::Listener,
-                                               private juce::OpenGLRenderer
+                                               public juce::AudioProcessorValueTreeState::Listener
 {
 public:
     static constexpr int designWidth = TarvokArtLayout::windowWidth;
@@ -56,22 +56,14 @@ public:
     std::unique_ptr<juce::VRXSimpleImageButton::ButtonAttachment> punchBypassAttachment, clipBypassAttachment;
 
 private:
-    // Render thread: notes a driver that rasterises in software; the next tick then leaves
-    // OpenGL for JUCE's own renderer.
-    void newOpenGLContextCreated() override;
-    void renderOpenGL() override {}
-    void openGLContextClosing() override {}
-    void leaveSoftwareOpenGL();
-
-    std::atomic<bool> leavingOpenGL { false };
+    // Leaves openGLContext unattached where OpenGL would be drawn in software.
+    TarvokSoftwareOpenGL softwareOpenGL { openGLContext };
+    TarvokArtworkScale artworkScale;
 
     /** The scale of the design the images are decoded for: window scale times display scale. */
-    float artworkScale = 0.0f;
-
     float getArtworkScaleFor (float windowScale) const;
     /** Decodes and shows the images for this scale; false when they are shown already. */
     bool useArtworkScale (float scale);
-    juce::Image artwork (const juce::String& name) const;
     void showArtwork();
 
     /** The help line's text for a hovered control; empty for components without help. */

@@ -1,11 +1,50 @@
 #include "TarvokSoftwareOpenGL.h"
 
-#include <juce_core/juce_core.h>
-
 #if JUCE_LINUX
  // Last: X11's macros would clash with the names of anything included after them.
  #include <X11/Xlib.h>
 #endif
+
+TarvokSoftwareOpenGL::TarvokSoftwareOpenGL (juce::OpenGLContext& contextToManage)
+    : context (contextToManage)
+{
+}
+
+void TarvokSoftwareOpenGL::attachUnlessSoftware (juce::Component& topLevelComponent)
+{
+    if (! openGLIsSoftware.load() && isAllThisDisplayOffers())
+        openGLIsSoftware.store (true);
+
+    if (openGLIsSoftware.load())
+        return;
+
+    // Frames are drawn only when a component repaints (at most once per 33 ms tick):
+    // continuous repainting would redraw the window as fast as the driver allows.
+    context.setContinuousRepainting (false);
+    context.setRenderer (this);
+    context.attachTo (topLevelComponent);
+}
+
+void TarvokSoftwareOpenGL::leaveIfSoftware()
+{
+    if (leaving.exchange (false))
+        context.detach();
+}
+
+void TarvokSoftwareOpenGL::newOpenGLContextCreated()
+{
+    const auto* name = reinterpret_cast<const char*> (juce::gl::glGetString (juce::gl::GL_RENDERER));
+    const juce::String renderer (name != nullptr ? name : "");
+
+    for (const auto* softwareRenderer : { "llvmpipe", "softpipe", "software", "GDI Generic" })
+    {
+        if (renderer.containsIgnoreCase (softwareRenderer))
+        {
+            openGLIsSoftware.store (true);
+            leaving.store (true);
+        }
+    }
+}
 
 bool TarvokSoftwareOpenGL::isAllThisDisplayOffers()
 {

@@ -1,0 +1,58 @@
+#include "TarvokArtworkScale.h"
+
+namespace
+{
+    using Images = TarvokArtworkImages;
+
+    juce::VRXImageLoader& registry() { return *juce::VRXImageLoader::getInstance(); }
+}
+
+void TarvokArtworkScale::decodeFor (float scale)
+{
+    current = scale;
+    Images::registerAll();
+    registry().decodeInParallel (Images::allNames(), current);
+}
+
+std::unique_ptr<juce::VRXLookAndFeel> TarvokArtworkScale::makeFilmstrip (const juce::String& name)
+{
+    auto filmstrip = std::make_unique<juce::VRXLookAndFeel> (name, Images::numFramesOf (name), current);
+    filmstrips.push_back (filmstrip.get());
+    return filmstrip;
+}
+
+bool TarvokArtworkScale::moveTo (float scale)
+{
+    if (juce::approximatelyEqual (scale, current))
+        return false;
+
+    current = scale;
+
+    for (auto* filmstrip : filmstrips)
+        filmstrip->setImageScale (current);
+
+    return true;
+}
+
+juce::Image TarvokArtworkScale::image (const juce::String& name) const
+{
+    return registry().getImage (name, current);
+}
+
+juce::Image TarvokArtworkScale::unlitClipLight() const
+{
+    const auto unlitStretch = (float) registry().getDesignBounds (Images::clipLightOn).getWidth()
+                            / (float) juce::jmax (1, registry().getDesignBounds (Images::clipLightOff).getWidth());
+
+    return registry().getImage (Images::clipLightOff, current * unlitStretch);
+}
+
+juce::Rectangle<int> TarvokArtworkScale::designBoundsOf (const juce::String& name)
+{
+    return registry().getDesignBounds (name);
+}
+
+void TarvokArtworkScale::releaseUnusedImages()
+{
+    registry().releaseUnusedImages();
+}
