@@ -5,8 +5,8 @@
 // opening is a first one. Window sizes at 1x run on the display given (Xvfb), the denser
 // scales on Xorg servers with the dummy driver whose monitors have those densities
 // (DummyXServer): the window takes its scale from the display as JUCE finds it there.
-// Given a second build's bench and stand-alone (--reference), prints its figures beside;
-// that build's window is drawn at the same scale through JUCE's global scale factor.
+// Given a second build's bench and stand-alone (--reference), prints its figures beside,
+// measured on the same displays.
 // Prints figures; passes no judgement.
 //
 // With --screenshots, writes pictures of the stand-alone's Medium window at 1.5x and 2x instead.
@@ -14,16 +14,10 @@
 // Usage: tarvok_editor_bench [--reference <bench> <stand-alone>] [<stand-alone>]
 //        tarvok_editor_bench --screenshots <folder> <stand-alone>
 
+#include "ChildProgram.h"
 #include "DummyXServer.h"
 #include "ProcessorHarness.h"
 #include "product/QuelmoraTarvokVeskAudioProcessorEditor.h"
-#include <csignal>
-#include <fcntl.h>
-#include <map>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace
 {
@@ -142,44 +136,34 @@ public:
     {
         // The stand-alone keeps its own settings in the home folder.
         scratch.createDirectory();
-        writeSettings (scratch.getChildFile (".config"), sizeId);
-        setenv ("HOME", scratch.getFullPathName().toRawUTF8(), 1);
-        setenv ("XDG_CONFIG_HOME", scratch.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
+        const auto configRoot = scratch.getChildFile (".config");
+        writeSettings (configRoot, sizeId);
 
-        // Its messages (no audio server here) would only clutter the figures.
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init (&actions);
-        posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const auto path = program.getFullPathName().toStdString();
-        char* arguments[] = { const_cast<char*> (path.c_str()), nullptr };
+        if (! program.existsAsFile())
+            return;
 
-        if (! program.existsAsFile() || posix_spawn (&pid, path.c_str(), &actions, nullptr, arguments, environ) != 0)
-            pid = 0;
-
-        posix_spawn_file_actions_destroy (&actions);
-
-        if (pid != 0)
-            juce::Thread::sleep (4000); // start-up and the first frames are not idle time
+        // Its messages (no audio server here) go nowhere: they would only clutter the figures.
+        child = std::make_unique<ChildProgram> (juce::StringArray { program.getFullPathName() },
+                                                ChildProgram::Options { { "HOME=" + scratch.getFullPathName(),
+                                                                          "XDG_CONFIG_HOME=" + configRoot.getFullPathName() },
+                                                                        {}, {}, {} });
+        juce::Thread::sleep (4000); // start-up and the first frames are not idle time
     }
 
     ~StandaloneRun()
     {
-        if (pid != 0)
-        {
-            kill (pid, SIGTERM);
-            waitpid (pid, nullptr, 0);
-        }
+        if (child != nullptr)
+            child->stop();
 
         scratch.deleteRecursively();
     }
 
-    bool isRunning() const { return pid != 0; }
-    pid_t getPid() const { return pid; }
+    bool isRunning() const { return child != nullptr && child->isRunning(); }
+    pid_t getPid() const { return child->getPid(); }
 
 private:
     juce::File scratch = juce::File::createTempFile ("tarvok-editor-bench-home");
-    pid_t pid = 0;
+    std::unique_ptr<ChildProgram> child;
 };
 
 /** The stand-alone idling for 10 s with its window open at this size on the current display. */
@@ -208,12 +192,11 @@ int writeStandaloneScreenshots (const juce::File& folder, const juce::File& prog
         const DummyXServer::ScopedUse onServer (server);
         const StandaloneRun run (program, 2);
         const auto file = folder.getChildFile ("standalone-medium-" + scaleName (displayScale) + ".png");
-        juce::ChildProcess capture;
 
         // The screen is black around the window: trimming leaves the window with its title bar.
         if (! server.isRunning() || ! run.isRunning()
-            || ! capture.start (juce::StringArray { "sh", "-c", "import -window root png:- | convert png:- -trim +repage \"$0\"", file.getFullPathName() })
-            || (capture.waitForProcessToFinish (-1), capture.getExitCode() != 0))
+            || ! ChildProgram::run ({ "/bin/sh", "-c", "import -window root png:- | convert png:- -trim +repage \"$0\"", file.getFullPathName() })
+                     .succeeded())
         {
             std::cerr << "no picture at " << scaleName (displayScale) << " " << server.getError() << std::endl;
             status = 1;
@@ -228,16 +211,12 @@ int writeStandaloneScreenshots (const juce::File& folder, const juce::File& prog
 
 struct Figures { juce::String opening = "-", resident = "-", repaint = "-"; StandaloneFigures standalone; double displayScale = 0.0; };
 
-/** The window's figures from a child process: this bench's on the current display, or a reference bench's at a global scale. */
-Figures measureWindowIn (const juce::File& bench, int sizeId, const juce::String& scaleArgument)
+/** The window's figures from a child process of this bench or a reference build's, on the current display. */
+Figures measureWindowIn (const juce::File& bench, int sizeId)
 {
     juce::ChildProcess child;
-    juce::StringArray command { bench.getFullPathName(), "--window", juce::String (sizeId) };
 
-    if (scaleArgument.isNotEmpty())
-        command.add (scaleArgument);
-
-    if (! bench.existsAsFile() || ! child.start (command))
+    if (! bench.existsAsFile() || ! child.start (juce::StringArray { bench.getFullPathName(), "--window", juce::String (sizeId) }))
         return {};
 
     const auto values = juce::StringArray::fromTokens (child.readAllProcessOutput().trim().fromLastOccurrenceOf ("\n", false, false), " ", {});
@@ -303,15 +282,15 @@ int main (int argc, char** argv)
         {
             Figures now, before;
 
-            if (withReference)
-                before = measureWindowIn (referenceBench, size.id, juce::String (displayScale));
-
             {
                 std::optional<DummyXServer::ScopedUse> onServer;
                 if (server != nullptr)
                     onServer.emplace (*server);
 
-                now = measureWindowIn (self, size.id, {});
+                now = measureWindowIn (self, size.id);
+
+                if (withReference)
+                    before = measureWindowIn (referenceBench, size.id);
 
                 if (measuresStandalone (displayScale))
                 {
