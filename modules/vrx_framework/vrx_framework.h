@@ -18,6 +18,7 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <optional>
 #include <thread>
 /** Config: VRX_FRAMEWORK_DSP_ONLY
     Declares only the processing units, over JUCE's DSP modules alone: for builds that

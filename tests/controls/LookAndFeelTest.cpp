@@ -252,3 +252,46 @@ TEST (PopupMenuLookAndFeel, FontHeightFollowsFontSizeWithinLimits)
         EXPECT_FLOAT_EQ (lookAndFeel.getComboBoxFont (box).getHeight(), expectedHeight);
     }
 }
+
+TEST (VRXImageComponent, DrawingOnlyTheVisiblePartGivesTheSamePixels)
+{
+    // A frame with a transparent margin around half-transparent content, as the knobs have.
+    Image frame (Image::ARGB, 40, 40, true);
+    Random random (7);
+
+    for (int y = 9; y < 31; ++y)
+        for (int x = 6; x < 29; ++x)
+            frame.setPixelAt (x, y, Colour ((uint8) random.nextInt (256), (uint8) random.nextInt (256),
+                                            (uint8) random.nextInt (256), (uint8) (1 + random.nextInt (255))));
+
+    EXPECT_EQ (VRXImageComponent::getVisibleBounds (frame), Rectangle<int> (6, 9, 23, 22));
+    EXPECT_TRUE (VRXImageComponent::getVisibleBounds (Image (Image::ARGB, 5, 5, true)).isEmpty());
+
+    for (const auto scale : { 1.0f, 1.25f, 1.5f, 2.0f })
+    {
+        for (const auto origin : { Point<int> (0, 0), Point<int> (1, 3), Point<int> (5, 2) })
+        {
+            SCOPED_TRACE (std::to_string (scale) + "x at " + origin.toString().toStdString());
+            const Rectangle<int> area (origin.x, origin.y, roundToInt (40.0f / scale), roundToInt (40.0f / scale));
+
+            const auto paint = [&] (Rectangle<int> visiblePart)
+            {
+                Image target (Image::ARGB, 64, 64, false);
+                target.clear (target.getBounds(), Colours::darkseagreen);
+                Graphics g (target);
+                g.addTransform (AffineTransform::scale (scale));
+                VRXImageComponent::drawImageOver (g, frame, area, visiblePart);
+                return target;
+            };
+
+            const auto whole = paint ({}), part = paint (VRXImageComponent::getVisibleBounds (frame));
+            auto differing = 0;
+
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x)
+                    differing += whole.getPixelAt (x, y) != part.getPixelAt (x, y) ? 1 : 0;
+
+            EXPECT_EQ (differing, 0);
+        }
+    }
+}

@@ -14,9 +14,13 @@ public:
 
     /**
         Draws the image over the area: pixel for pixel at the nearest whole pixel when it has
-        the area's size on the device (to a pixel), else resampled to fill the area.
+        the area's size on the device (to a pixel), else resampled to fill the area. Given the
+        image's visible part (getVisibleBounds), pixel for pixel only that part is blended.
     */
-    static void drawImageOver (Graphics& g, const Image& image, Rectangle<int> area);
+    static void drawImageOver (Graphics& g, const Image& image, Rectangle<int> area, Rectangle<int> visiblePart = {});
+
+    /** The smallest area of the image that holds every pixel that is not fully transparent. */
+    static Rectangle<int> getVisibleBounds (const Image& image);
 
     /** A stretched image as drawImageOver draws it; other placements as JUCE's. */
     void paint (Graphics& g) override;

@@ -18,6 +18,7 @@ void VRXLookAndFeel::setImageScale (float scale)
     auto& images = *VRXImageLoader::getInstance();
     imageScale = scale;
     stripImage = images.getImage (stripName, scale);
+    visibleFrameParts.clear();
 
     // The full-resolution strip serves denser displays; it is decoded only where it is drawn.
     stripImageHiRes = images.getImageScale (stripName, scale) >= 1.0f ? stripImage : Image();
@@ -37,7 +38,25 @@ int VRXLookAndFeel::getFrameIndex (double proportion) const
 void VRXLookAndFeel::drawFrame (Graphics& g, int frameIndex, Rectangle<int> area) const
 {
     const auto physicalScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    VRXImageComponent::drawImageOver (g, VRXImageLoader::getInstance()->getFrame (*this, frameIndex, physicalScale > 1.0f), area);
+    const auto frame = VRXImageLoader::getInstance()->getFrame (*this, frameIndex, physicalScale > 1.0f);
+    VRXImageComponent::drawImageOver (g, frame, area, getVisiblePartOf (frame, frameIndex));
+}
+
+Rectangle<int> VRXLookAndFeel::getVisiblePartOf (const Image& frame, int frameIndex) const
+{
+    // Found once per frame and strip: knobs and meters leave about half of each frame transparent.
+    if (! isPositiveAndBelow (frameIndex, numFrames))
+        return {};
+
+    if (visibleFrameParts.size() != (size_t) numFrames)
+        visibleFrameParts.assign ((size_t) numFrames, std::nullopt);
+
+    auto& part = visibleFrameParts[(size_t) frameIndex];
+
+    if (! part.has_value())
+        part = VRXImageComponent::getVisibleBounds (frame);
+
+    return *part;
 }
 
 void VRXLookAndFeel::drawRotarySlider (Graphics& g, int x, int y, int width, int height, float sliderPosProportional,

@@ -53,6 +53,11 @@ public:
     int32 bubbleCornerSize = 0;
 
 private:
+    /** The part of a frame of the current strip that is not fully transparent. */
+    Rectangle<int> getVisiblePartOf (const Image& frame, int frameIndex) const;
+
+    mutable std::vector<std::optional<Rectangle<int>>> visibleFrameParts;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VRXLookAndFeel)
 };
 } // namespace juce
