@@ -10,7 +10,9 @@
 class TarvokChangeMessagePump : private juce::Timer
 {
 public:
-    static constexpr int intervalMs = 15;
+    // As often as the window updates itself: nothing needs the messages sooner, and each
+    // tick wakes the program.
+    static constexpr int intervalMs = 33;
 
     explicit TarvokChangeMessagePump (juce::ChangeBroadcaster& broadcasterToUse);
     ~TarvokChangeMessagePump() override;
