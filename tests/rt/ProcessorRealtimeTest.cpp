@@ -76,7 +76,10 @@ private:
 };
 
 /** Changes parameters at random on its own thread, as host automation or a control
-    surface does, until destroyed. */
+    surface does, until destroyed: a thousand changes a second, more than any host sends.
+    Without a pause, an open window's message thread, which delivers an update for each
+    change, would never find its queue empty on a slow or busy machine, and JUCE's message
+    loop delivers until it is. */
 class AutomationThread
 {
 public:
@@ -90,7 +93,7 @@ public:
               {
                   parameters[random.nextInt (parameters.size())]->setValueNotifyingHost (random.nextFloat());
                   changes.fetch_add (1);
-                  std::this_thread::yield();
+                  std::this_thread::sleep_for (std::chrono::milliseconds (1));
               }
           })
     {
