@@ -15,8 +15,8 @@ public:
     explicit TarvokSafeOutputFile (const juce::File& target);
     ~TarvokSafeOutputFile();
 
-    /** Throws a file failure if the temporary file cannot be created. The stream writes
-        straight through and must not outlive this object. */
+    /** Throws a file failure if the temporary file cannot be created. The stream reports its
+        failed writes to this object, which it must not outlive. */
     std::unique_ptr<juce::FileOutputStream> createStream();
 
     /** Throws a file failure if any write to the stream failed, or if the rename fails.
