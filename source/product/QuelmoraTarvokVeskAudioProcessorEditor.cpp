@@ -145,7 +145,10 @@ bool QuelmoraTarvokVeskAudioProcessorEditor::useArtworkScale (float scale)
 void QuelmoraTarvokVeskAudioProcessorEditor::showArtwork()
 {
     // Stretching to the bounds, which match the image to a pixel at its own scale, draws it 1:1.
-    background.setImage (artworkScale.image (Images::background), juce::RectanglePlacement::stretchToFit);
+    const auto backgroundImage = artworkScale.image (Images::background);
+    background.setImage (backgroundImage, juce::RectanglePlacement::stretchToFit);
+    // Stretched over the window, a picture without transparency hides what lies below it.
+    background.setOpaque (backgroundImage.isValid() && ! backgroundImage.hasAlphaChannel());
     glowOverlay.setImage (artworkScale.image (Images::glowOverlay), juce::RectanglePlacement::stretchToFit);
 
     const std::tuple<juce::VRXImageButton&, const juce::String&, const juce::String&> actionButtons[] = {
@@ -164,10 +167,12 @@ void QuelmoraTarvokVeskAudioProcessorEditor::showArtwork()
     for (auto* button : { &punchBypassButton, &clipBypassButton })
         setVRXButtonImages (*button, artworkScale.image (Images::bypassOff), artworkScale.image (Images::bypassOff), artworkScale.image (Images::bypassOn));
 
+    const auto lit = artworkScale.image (Images::clipLightOn), unlit = artworkScale.unlitClipLight();
+
     for (auto* indicator : { &inputClipIndicator, &outputClipIndicator })
     {
-        indicator->onImage = artworkScale.image (Images::clipLightOn);
-        indicator->offImage = artworkScale.unlitClipLight();
+        indicator->onImage = lit;
+        indicator->offImage = unlit;
         indicator->showCurrentImage();
     }
 }

@@ -41,10 +41,20 @@ juce::Image TarvokArtworkScale::image (const juce::String& name) const
 
 juce::Image TarvokArtworkScale::unlitClipLight() const
 {
-    const auto unlitStretch = (float) registry().getDesignBounds (Images::clipLightOn).getWidth()
-                            / (float) juce::jmax (1, registry().getDesignBounds (Images::clipLightOff).getWidth());
+    const auto litArea = registry().getDesignBounds (Images::clipLightOn);
+    const auto unlitStretch = (float) litArea.getWidth() / (float) juce::jmax (1, registry().getDesignBounds (Images::clipLightOff).getWidth());
+    const auto unlit = registry().getImage (Images::clipLightOff, current * unlitStretch);
+    const auto shown = (litArea.toFloat() * current).toNearestInt();
 
-    return registry().getImage (Images::clipLightOff, current * unlitStretch);
+    if (unlit.isNull() || unlit.getWidth() >= shown.getWidth())
+        return unlit;
+
+    // Beyond its full resolution the lamp would be stretched at every paint; stretched once
+    // here, it goes on pixel for pixel.
+    juce::Image stretched (juce::Image::ARGB, shown.getWidth(), shown.getHeight(), true);
+    juce::Graphics g (stretched);
+    g.drawImage (unlit, stretched.getBounds().toFloat());
+    return stretched;
 }
 
 juce::Rectangle<int> TarvokArtworkScale::designBoundsOf (const juce::String& name)

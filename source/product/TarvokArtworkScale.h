@@ -22,7 +22,7 @@ public:
     /** The named image's copy for the current scale. */
     juce::Image image (const juce::String& name) const;
 
-    /** The unlit clip lamp, drawn stretched over the lit one's larger area: its copy is picked for that. */
+    /** The unlit clip lamp, drawn stretched over the lit one's larger area: its copy is picked, or stretched, for that. */
     juce::Image unlitClipLight() const;
 
     /** The full-resolution size of the named image, whichever copy is shown. */

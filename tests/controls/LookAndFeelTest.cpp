@@ -102,6 +102,54 @@ TEST (VRXLookAndFeel, KnobAndFilmstripShowTheTruncatedFrame)
     }
 }
 
+/** Counts the repaints asked of the component it is installed in, and draws nothing. */
+struct RepaintCounter : CachedComponentImage
+{
+    int repaints = 0;
+
+    void paint (Graphics&) override {}
+    bool invalidateAll() override { ++repaints; return true; }
+    bool invalidate (const Rectangle<int>&) override { ++repaints; return true; }
+    void releaseResources() override {}
+};
+
+TEST (VRXLookAndFeel, FilmstripRepaintsOnlyForAnotherFrame)
+{
+    registerStrips();
+    VRXLookAndFeel lookAndFeel (stripName (101), 101);
+
+    struct Case { float shown, next; bool tickedBefore, repaints; };
+    const Case cases[] = {
+        { 0.5f, 0.505f, true,  false }, // frame 50 either way
+        { 0.5f, 0.52f,  true,  true },  // frame 52
+        { 0.5f, 0.499f, true,  true },  // frame 49
+        { 0.5f, 0.505f, false, true },  // the first tick draws what the value picks
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (std::to_string (c.shown) + " to " + std::to_string (c.next) + (c.tickedBefore ? "" : ", first tick"));
+        VRX::FilmstripComponent filmstrip;
+        filmstrip.setBounds (0, 0, frameSize, frameSize);
+        filmstrip.setVisible (true);
+        filmstrip.setLookAndFeel (&lookAndFeel);
+        filmstrip.setValue (c.shown);
+
+        if (c.tickedBefore)
+            filmstrip.timerCallback();
+
+        auto* counter = new RepaintCounter();
+        filmstrip.setCachedComponentImage (counter); // which repaints once itself
+        const auto before = counter->repaints;
+        filmstrip.setValue (c.next);
+        filmstrip.timerCallback();
+
+        EXPECT_EQ (counter->repaints - before, c.repaints ? 1 : 0);
+        EXPECT_FALSE (filmstrip.dirty);
+        filmstrip.setLookAndFeel (nullptr);
+    }
+}
+
 TEST (VRXLookAndFeel, FrameSizeComesFromTheStrip)
 {
     FilmstripImages::registerStrip ("LAF_METER", Image (Image::ARGB, 139, 71306, true));

@@ -125,3 +125,24 @@ TEST_F (ClipLights, MetersRiseInOneTickAndFallSlowly)
     tick();
     EXPECT_NEAR (e.outputMeter->value, 0.472f, 1.0e-3f);
 }
+
+TEST_F (ClipLights, BothLampsAreMadeForTheSizeTheyAreShownAt)
+{
+    auto& e = openEditor();
+
+    // Where the unlit lamp's full resolution is too small, it comes stretched to fit.
+    struct Case { int sizeId; float hostScale; };
+    for (const auto& c : { Case { 1, 1.0f }, Case { 3, 1.0f }, Case { 2, 2.0f }, Case { 3, 2.0f } })
+    {
+        SCOPED_TRACE ("size " + std::to_string (c.sizeId) + " at " + std::to_string (c.hostScale) + "x");
+        e.setGuiSize (c.sizeId);
+        e.setScaleFactor (c.hostScale);
+        e.updateEditor();
+
+        const auto& light = e.inputClipIndicator;
+        const auto shownWidth = (float) light.getWidth() * c.hostScale;
+
+        for (const auto* image : { &light.onImage, &light.offImage })
+            EXPECT_NEAR ((float) image->getWidth(), shownWidth, 1.0f);
+    }
+}

@@ -184,3 +184,37 @@ TEST_F (EditorLayout, AnUnknownSizeShowsTheDesignAtFullScaleAndRecordsMinusOne)
     EXPECT_EQ (e.getHeight(), 1225);
     EXPECT_EQ ((int) e.settings.getChildWithName ("gui").getProperty ("size"), -1);
 }
+
+TEST_F (EditorLayout, EveryPixelIsPaintedWhateverThePictureCovers)
+{
+    auto& e = openEditor();
+
+    // Black has to fill in wherever the picture does not hide what lies below it.
+    struct Case { const char* name; int sizeId; bool pictureShown; float pictureAlpha; };
+    const Case cases[] = {
+        { "picture", 2, true, 1.0f },
+        { "picture at another size", 3, true, 1.0f },
+        { "no picture", 2, false, 1.0f },
+        { "translucent picture", 2, true, 0.5f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        e.setGuiSize (c.sizeId);
+        e.background.setVisible (c.pictureShown);
+        e.background.setAlpha (c.pictureAlpha);
+
+        // Into a transparent image: a snapshot of an opaque component has no alpha to tell by.
+        juce::Image window (juce::Image::ARGB, e.getWidth(), e.getHeight(), true);
+        juce::Graphics g (window);
+        e.paintEntireComponent (g, true);
+        auto unpainted = 0;
+
+        for (int y = 0; y < window.getHeight(); y += 7)
+            for (int x = 0; x < window.getWidth(); x += 7)
+                unpainted += window.getPixelAt (x, y).getAlpha() != 255 ? 1 : 0;
+
+        EXPECT_EQ (unpainted, 0);
+    }
+}

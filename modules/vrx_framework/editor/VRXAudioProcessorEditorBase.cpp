@@ -6,6 +6,7 @@ VRXAudioProcessorEditorBase::VRXAudioProcessorEditorBase (VRXAudioProcessorBase*
       vrxProcessor (*processorToUse)
 {
     addAndMakeVisible (mainContainer);
+    setOpaque (true); // paint leaves no pixel unpainted: black where nothing else covers it
 
     popupMenuLookAndFeel.setColour (PopupMenu::backgroundColourId, Colour (42, 42, 42).withAlpha ((uint8) 220));
     popupMenuLookAndFeel.setColour (PopupMenu::highlightedBackgroundColourId, Colour (70, 70, 70));
@@ -139,7 +140,20 @@ File VRXAudioProcessorEditorBase::findManualFile (const String& brandName, const
 
 void VRXAudioProcessorEditorBase::paint (Graphics& g)
 {
+    // JUCE leaves the opaque children it sees untransformed out of a parent's paint; the
+    // view's scaled pictures would be painted over black for nothing.
+    for (const auto* child : mainContainer.viewContainer.getChildren())
+        if (child->isVisible() && child->isOpaque() && child->isTransformed() && child->getAlpha() >= 1.0f)
+            g.excludeClipRegion (getCoveredPixels (*child));
+
     g.fillAll (Colours::black);
+}
+
+Rectangle<int> VRXAudioProcessorEditorBase::getCoveredPixels (const Component& descendant) const
+{
+    const auto area = getLocalArea (&descendant, descendant.getLocalBounds().toFloat());
+    return Rectangle<int>::leftTopRightBottom ((int) std::ceil (area.getX()), (int) std::ceil (area.getY()),
+                                               (int) std::floor (area.getRight()), (int) std::floor (area.getBottom()));
 }
 
 void VRXAudioProcessorEditorBase::resized()

@@ -58,6 +58,8 @@ public:
 
 private:
     static float getTransformScale (const Component& component);
+    /** The whole pixels of this editor that a descendant's bounds cover. */
+    Rectangle<int> getCoveredPixels (const Component& descendant) const;
 
     VRXAudioProcessorBase& vrxProcessor;
 

@@ -2,6 +2,7 @@ namespace VRX
 {
 ClippingIndicatorComponent::ClippingIndicatorComponent()
 {
+    imageView.setImagePlacement (juce::RectanglePlacement::stretchToFit);
     imageView.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (imageView);
 }

@@ -30,7 +30,7 @@ public:
     bool useInsetHitArea = false;
     juce::int32 hitInsetX = 0;
     juce::int32 hitInsetY = 0;
-    juce::ImageComponent imageView { {} };
+    juce::VRXImageComponent imageView; // copies made for the light's size go on pixel for pixel
     juce::Image onImage;
     juce::Image offImage;
 

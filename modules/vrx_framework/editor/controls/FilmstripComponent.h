@@ -4,7 +4,8 @@ namespace VRX
 {
 /**
     Shows a 0 ... 1 value as one frame of the filmstrip of its VRXLookAndFeel, without
-    user interaction. Repaints only from its timer, and only when the value changed.
+    user interaction. Repaints only from its timer, and only when the value changed to one
+    that another frame shows.
 */
 class FilmstripComponent : public juce::Component,
                            public juce::Timer
@@ -25,6 +26,12 @@ public:
     float fallCoefficient = 1.0f;
 
 private:
+    /** The frame the value picks, or -1 without a filmstrip to draw from. */
+    int getFrameToShow() const;
+
+    // -2: none yet, so that the first tick repaints even without a filmstrip (-1).
+    int requestedFrame = -2;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilmstripComponent)
 };
 } // namespace VRX
