@@ -1,6 +1,6 @@
 // Figures of what the plug-in window costs, for each window size and display scale: the first
 // opening of a window in a fresh process to its first paint, the resident memory while it is
-// open, one full repaint, and the stand-alone program idling with its window open (CPU share
+// open, one full repaint (silent, and playing a loud signal), and the stand-alone program idling with its window open (CPU share
 // over 10 s, resident memory). Each figure set comes from a process of its own, so each
 // opening is a first one. Window sizes at 1x run on the display given (Xvfb), the denser
 // scales on Xorg servers with the dummy driver whose monitors have those densities
@@ -16,8 +16,7 @@
 
 #include "ChildProgram.h"
 #include "DummyXServer.h"
-#include "ProcessorHarness.h"
-#include "product/QuelmoraTarvokVeskAudioProcessorEditor.h"
+#include "LoudSignal.h"
 
 namespace
 {
@@ -64,6 +63,18 @@ void paintWhole (juce::Component& component, float displayScale, juce::Image& im
     component.paintEntireComponent (g, true);
 }
 
+/** Milliseconds for one full repaint, the mean of 20. */
+double timeRepaints (juce::Component& component, float displayScale, juce::Image& image)
+{
+    constexpr int repaints = 20;
+    const auto start = Clock::now();
+
+    for (int i = 0; i < repaints; ++i)
+        paintWhole (component, displayScale, image);
+
+    return millisecondsSince (start) / repaints;
+}
+
 void writeSettings (const juce::File& configRoot, int sizeId)
 {
     const auto file = configRoot.getChildFile (TARVOK_COMPANY_NAME).getChildFile (TARVOK_PRODUCT_NAME).getChildFile ("plugin.settings");
@@ -77,7 +88,7 @@ juce::String scaleName (double scale) { return juce::String (scale).trimCharacte
 
 /**
     One window in this process, at the scale JUCE finds for the display:
-    prints "open-ms resident-MB resident-before-MB repaint-ms display-scale".
+    prints "open-ms resident-MB resident-before-MB repaint-ms display-scale loud-repaint-ms".
 */
 int measureWindow (int sizeId)
 {
@@ -104,16 +115,17 @@ int measureWindow (int sizeId)
     const auto opening = millisecondsSince (start);
     const auto resident = residentMegabytes();
 
-    constexpr int repaints = 20;
-    const auto repaintStart = Clock::now();
-    for (int i = 0; i < repaints; ++i)
-        paintWhole (*editor, displayScale, window);
-    const auto repaint = millisecondsSince (repaintStart) / repaints;
+    const auto repaint = timeRepaints (*editor, displayScale, window);
+
+    // Playing, the glow over the whole window changes at every tick.
+    LoudSignal::setUp (processor);
+    LoudSignal::tickWindow (processor, dynamic_cast<QuelmoraTarvokVeskAudioProcessorEditor&> (*editor), 24, true);
+    const auto loudRepaint = timeRepaints (*editor, displayScale, window);
 
     processor.editorBeingDeleted (editor.get());
     editor.reset();
     scratch.deleteRecursively();
-    std::cout << opening << " " << resident << " " << residentBefore << " " << repaint << " " << displayScale << std::endl;
+    std::cout << opening << " " << resident << " " << residentBefore << " " << repaint << " " << displayScale << " " << loudRepaint << std::endl;
     return 0;
 }
 
@@ -209,7 +221,7 @@ int writeStandaloneScreenshots (const juce::File& folder, const juce::File& prog
     return status;
 }
 
-struct Figures { juce::String opening = "-", resident = "-", repaint = "-"; StandaloneFigures standalone; double displayScale = 0.0; };
+struct Figures { juce::String opening = "-", resident = "-", repaint = "-", loudRepaint = "-"; StandaloneFigures standalone; double displayScale = 0.0; };
 
 /** The window's figures from a child process of this bench or a reference build's, on the current display. */
 Figures measureWindowIn (const juce::File& bench, int sizeId)
@@ -221,11 +233,13 @@ Figures measureWindowIn (const juce::File& bench, int sizeId)
 
     const auto values = juce::StringArray::fromTokens (child.readAllProcessOutput().trim().fromLastOccurrenceOf ("\n", false, false), " ", {});
 
-    if (values.size() < 4)
+    if (values.size() < 5)
         return {};
 
-    return { juce::String (juce::roundToInt (values[0].getDoubleValue())), values[1], juce::String (values[3].getDoubleValue(), 2), {},
-             values[4].getDoubleValue() };
+    // A build from before the loud figure prints none.
+    const auto loudRepaint = values.size() > 5 ? juce::String (values[5].getDoubleValue(), 2) : juce::String ("-");
+    return { juce::String (juce::roundToInt (values[0].getDoubleValue())), values[1], juce::String (values[3].getDoubleValue(), 2),
+             loudRepaint, {}, values[4].getDoubleValue() };
 }
 
 juce::String column (const juce::String& text, int width) { return text.paddedRight (' ', width); }
@@ -259,7 +273,7 @@ int main (int argc, char** argv)
 
     std::cout << "figures per window size and display scale" << (withReference ? " (reference / this build)" : "") << "\n"
               << column ("window", 14) << column ("first opening to paint, ms", 30) << column ("resident, MB", 16)
-              << column ("full repaint, ms", 20) << column ("stand-alone idle, % of a core over 10 s", 42)
+              << column ("full repaint, ms", 20) << column ("playing, ms", 18) << column ("stand-alone idle, % of a core over 10 s", 42)
               << "stand-alone resident, MB" << std::endl;
 
     for (const auto displayScale : displayScales)
@@ -312,6 +326,7 @@ int main (int argc, char** argv)
             std::cout << column (juce::String (size.name) + " " + scaleName (displayScale) + found, 14)
                       << column (both (before.opening, now.opening), 30) << column (both (before.resident, now.resident), 16)
                       << column (both (before.repaint, now.repaint), 20)
+                      << column (both (before.loudRepaint, now.loudRepaint), 18)
                       << column (both (before.standalone.idle, now.standalone.idle), 42)
                       << both (before.standalone.resident, now.standalone.resident) << std::endl;
         }

@@ -2,21 +2,10 @@
 // for looking at the layout and the animated parts without a host; and the window at
 // Medium on a display of twice the density (Xft.dpi 192), as a host there shows it.
 
-#include "ProcessorHarness.h"
-#include "product/QuelmoraTarvokVeskAudioProcessorEditor.h"
+#include "LoudSignal.h"
 
 namespace
 {
-void processLoudBlocks (QuelmoraTarvokVeskAudioProcessor& processor, int count)
-{
-    auto loud = ProcessorHarness::noiseBuffer (2, 512, 1.3f, 3);
-    for (int i = 0; i < count; ++i)
-    {
-        auto block = loud;
-        ProcessorHarness::processInBlocks (processor, block, 512);
-    }
-}
-
 void writePng (const juce::Image& image, const juce::File& file)
 {
     file.deleteFile();
@@ -30,13 +19,7 @@ void shoot (const juce::File& folder, int sizeId, const juce::String& sizeName, 
     ProcessorHarness::prepare (processor, ProcessorHarness::stereo(), 48000.0, 512);
 
     if (loud)
-    {
-        // Without the clip stage and with the output raised, both levels pass full scale.
-        ProcessorHarness::setPlain (processor, "paramClipBypass", 0.0f);
-        ProcessorHarness::setPlain (processor, "paramOut", 6.0f);
-        ProcessorHarness::setPlain (processor, "paramPunch", 60.0f);
-        ProcessorHarness::setPlain (processor, "paramClip", 75.0f);
-    }
+        LoudSignal::setUp (processor);
 
     std::unique_ptr<juce::AudioProcessorEditor> holder (processor.createEditorIfNeeded());
     auto& editor = dynamic_cast<QuelmoraTarvokVeskAudioProcessorEditor&> (*holder);
@@ -45,15 +28,7 @@ void shoot (const juce::File& folder, int sizeId, const juce::String& sizeName, 
     // How a host on a dense display scales the window (JUCE's plug-in wrappers call this).
     editor.setScaleFactor (displayScale);
 
-    for (int tick = 0; tick < 24; ++tick)
-    {
-        if (loud)
-            processLoudBlocks (processor, 3);
-        editor.updateEditor();
-        editor.inputMeter->timerCallback();
-        editor.outputMeter->timerCallback();
-        editor.lavaAnimation->timerCallback();
-    }
+    LoudSignal::tickWindow (processor, editor, 24, loud);
 
     const auto density = displayScale != 1.0f ? "-" + juce::String (displayScale, 0) + "x" : juce::String();
     const auto file = folder.getChildFile (sizeName + density + (loud ? "-loud" : "-silent") + ".png");

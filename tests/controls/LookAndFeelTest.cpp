@@ -343,3 +343,55 @@ TEST (VRXImageComponent, DrawingOnlyTheVisiblePartGivesTheSamePixels)
         }
     }
 }
+
+TEST (VRXImageComponent, ATranslucentImageLooksAsThroughJucesOwnLayer)
+{
+    // Half-transparent content inside a transparent margin, over a parent of one colour.
+    Image picture (Image::ARGB, 40, 40, true);
+    Random random (11);
+
+    for (int y = 5; y < 33; ++y)
+        for (int x = 8; x < 30; ++x)
+            picture.setPixelAt (x, y, Colour ((uint8) random.nextInt (256), (uint8) random.nextInt (256),
+                                              (uint8) random.nextInt (256), (uint8) (1 + random.nextInt (255))));
+
+    struct Backdrop : Component
+    {
+        void paint (Graphics& g) override { g.fillAll (Colours::darkseagreen); }
+    };
+
+    const auto paintWith = [&] (ImageComponent& image, float scale, float alpha)
+    {
+        Backdrop parent;
+        parent.setBounds (0, 0, 64, 64);
+        image.setImage (picture, RectanglePlacement::stretchToFit);
+        image.setBounds (3, 2, roundToInt (40.0f / scale), roundToInt (40.0f / scale));
+        image.setAlpha (alpha);
+        parent.addAndMakeVisible (image);
+
+        Image target (Image::ARGB, roundToInt (64.0f * scale), roundToInt (64.0f * scale), true);
+        Graphics g (target);
+        g.addTransform (AffineTransform::scale (scale));
+        parent.paintEntireComponent (g, true);
+        parent.removeChildComponent (&image);
+        return target;
+    };
+
+    for (const auto scale : { 1.0f, 2.0f })
+    {
+        for (const auto alpha : { 0.0f, 0.3f, 0.75f, 1.0f })
+        {
+            SCOPED_TRACE (std::to_string (scale) + "x, alpha " + std::to_string (alpha));
+            ImageComponent juces;
+            VRXImageComponent ours;
+            const auto expected = paintWith (juces, scale, alpha), drawn = paintWith (ours, scale, alpha);
+            auto differing = 0;
+
+            for (int y = 0; y < expected.getHeight(); ++y)
+                for (int x = 0; x < expected.getWidth(); ++x)
+                    differing += expected.getPixelAt (x, y) != drawn.getPixelAt (x, y) ? 1 : 0;
+
+            EXPECT_EQ (differing, 0);
+        }
+    }
+}

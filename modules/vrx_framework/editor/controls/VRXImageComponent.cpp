@@ -1,5 +1,61 @@
 namespace juce
 {
+/**
+    Paints the component in place of JUCE's painting within its parent, which would put a
+    translucent component through a layer: stretched, the image is blended at the
+    component's opacity directly; other placements go JUCE's way.
+*/
+class VRXImageComponent::OwnOpacityDrawing : public CachedComponentImage
+{
+public:
+    explicit OwnOpacityDrawing (VRXImageComponent& ownerToDraw) : owner (ownerToDraw) {}
+
+    void paint (Graphics& g) override
+    {
+        if (! owner.isStretched())
+        {
+            owner.paintEntireComponent (g, false);
+            return;
+        }
+
+        if (owner.getAlpha() <= 0.0f)
+            return;
+
+        Graphics::ScopedSaveState state (g);
+        g.setOpacity (owner.getAlpha());
+        drawImageOver (g, owner.getImage(), owner.getLocalBounds(), owner.visiblePart);
+    }
+
+    // Nothing is kept between paints: every repaint draws anew.
+    bool invalidateAll() override { return true; }
+    bool invalidate (const Rectangle<int>&) override { return true; }
+    void releaseResources() override {}
+
+private:
+    VRXImageComponent& owner;
+};
+
+VRXImageComponent::VRXImageComponent()
+{
+    setCachedComponentImage (new OwnOpacityDrawing (*this));
+}
+
+VRXImageComponent::~VRXImageComponent()
+{
+    setCachedComponentImage (nullptr);
+}
+
+void VRXImageComponent::setImage (const Image& newImage)
+{
+    setImage (newImage, getImagePlacement());
+}
+
+void VRXImageComponent::setImage (const Image& newImage, RectanglePlacement newPlacement)
+{
+    visiblePart = getVisibleBounds (newImage);
+    ImageComponent::setImage (newImage, newPlacement);
+}
+
 void VRXImageComponent::drawImageOver (Graphics& g, const Image& image, Rectangle<int> area, Rectangle<int> visiblePart)
 {
     const auto physicalScale = g.getInternalContext().getPhysicalPixelScaleFactor();
@@ -52,13 +108,40 @@ Rectangle<int> VRXImageComponent::getVisibleBounds (const Image& image)
 
 void VRXImageComponent::paint (Graphics& g)
 {
-    if (getImagePlacement() != RectanglePlacement (RectanglePlacement::stretchToFit))
+    if (! isStretched())
     {
         ImageComponent::paint (g);
         return;
     }
 
     g.setOpacity (1.0f);
-    drawImageOver (g, getImage(), getLocalBounds());
+    drawImageOver (g, getImage(), getLocalBounds(), visiblePart);
+}
+
+void VRXImageComponent::alphaChanged()
+{
+    if (isStretched())
+        repaint (getVisibleArea());
+    else
+        ImageComponent::alphaChanged();
+}
+
+bool VRXImageComponent::isStretched() const
+{
+    return getImagePlacement() == RectanglePlacement (RectanglePlacement::stretchToFit);
+}
+
+Rectangle<int> VRXImageComponent::getVisibleArea() const
+{
+    const auto& shown = getImage();
+
+    if (shown.isNull() || visiblePart.isEmpty())
+        return getLocalBounds();
+
+    const auto toArea = AffineTransform::scale ((float) getWidth() / (float) shown.getWidth(),
+                                                (float) getHeight() / (float) shown.getHeight());
+
+    return visiblePart.toFloat().transformedBy (toArea).getSmallestIntegerContainer().expanded (1)
+               .getIntersection (getLocalBounds());
 }
 } // namespace juce
