@@ -68,6 +68,20 @@ Image paintFilmstrip (VRXLookAndFeel& lookAndFeel, float value)
     return image;
 }
 
+/** A 40 x 40 picture, fully transparent but for random, partly transparent pixels in the content area. */
+Image makePictureWithMargin (Rectangle<int> content, int64 seed)
+{
+    Image picture (Image::ARGB, 40, 40, true);
+    Random random (seed);
+
+    for (int y = content.getY(); y < content.getBottom(); ++y)
+        for (int x = content.getX(); x < content.getRight(); ++x)
+            picture.setPixelAt (x, y, Colour ((uint8) random.nextInt (256), (uint8) random.nextInt (256),
+                                              (uint8) random.nextInt (256), (uint8) (1 + random.nextInt (255))));
+
+    return picture;
+}
+
 bool isBlank (const Image& image)
 {
     for (int y = 0; y < image.getHeight(); ++y)
@@ -304,13 +318,7 @@ TEST (PopupMenuLookAndFeel, FontHeightFollowsFontSizeWithinLimits)
 TEST (VRXImageComponent, DrawingOnlyTheVisiblePartGivesTheSamePixels)
 {
     // A frame with a transparent margin around half-transparent content, as the knobs have.
-    Image frame (Image::ARGB, 40, 40, true);
-    Random random (7);
-
-    for (int y = 9; y < 31; ++y)
-        for (int x = 6; x < 29; ++x)
-            frame.setPixelAt (x, y, Colour ((uint8) random.nextInt (256), (uint8) random.nextInt (256),
-                                            (uint8) random.nextInt (256), (uint8) (1 + random.nextInt (255))));
+    const auto frame = makePictureWithMargin ({ 6, 9, 23, 22 }, 7);
 
     EXPECT_EQ (VRXImageComponent::getVisibleBounds (frame), Rectangle<int> (6, 9, 23, 22));
     EXPECT_TRUE (VRXImageComponent::getVisibleBounds (Image (Image::ARGB, 5, 5, true)).isEmpty());
@@ -347,13 +355,7 @@ TEST (VRXImageComponent, DrawingOnlyTheVisiblePartGivesTheSamePixels)
 TEST (VRXImageComponent, ATranslucentImageLooksAsThroughJucesOwnLayer)
 {
     // Half-transparent content inside a transparent margin, over a parent of one colour.
-    Image picture (Image::ARGB, 40, 40, true);
-    Random random (11);
-
-    for (int y = 5; y < 33; ++y)
-        for (int x = 8; x < 30; ++x)
-            picture.setPixelAt (x, y, Colour ((uint8) random.nextInt (256), (uint8) random.nextInt (256),
-                                              (uint8) random.nextInt (256), (uint8) (1 + random.nextInt (255))));
+    const auto picture = makePictureWithMargin ({ 8, 5, 22, 28 }, 11);
 
     struct Backdrop : Component
     {
