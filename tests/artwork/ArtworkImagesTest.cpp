@@ -189,9 +189,10 @@ TEST (ArtworkImages, EveryImageHasItsSizeFrameLayoutAndAlpha)
     }
 }
 
-TEST (ArtworkImages, EveryImageIsAlsoEmbeddedReducedForEachWindowScaleWithItsFrameLayout)
+TEST (ArtworkImages, EverySingleImageIsAlsoEmbeddedReducedForEachWindowScaleAndNoFilmstripIs)
 {
-    // The window scales of the editor's size table.
+    // The window scales of the editor's size table. Filmstrips are reduced frame by frame
+    // from their frames' files, as each frame is drawn: a copy of theirs would go unused.
     for (const auto* scale : { "0.36", "0.42", "0.5" })
     {
         for (const auto& full : embeddedImages)
@@ -205,22 +206,23 @@ TEST (ArtworkImages, EveryImageIsAlsoEmbeddedReducedForEachWindowScaleWithItsFra
                 if (fileName == TarvokArtwork::originalFilenames[i])
                     data = TarvokArtwork::getNamedResource (TarvokArtwork::namedResourceList[i], size);
 
+            if (full.numFrames > 1)
+            {
+                EXPECT_EQ (data, nullptr);
+                continue;
+            }
+
             ASSERT_NE (data, nullptr);
             const auto reduced = decode (data, size);
             const auto s = juce::String (scale).getFloatValue();
-            const auto frameHeight = juce::roundToInt ((float) (full.height / full.numFrames) * s);
 
             ASSERT_TRUE (reduced.isValid());
             EXPECT_EQ (reduced.getWidth(), juce::roundToInt ((float) full.width * s));
-            EXPECT_EQ (reduced.getHeight(), frameHeight * full.numFrames);
+            EXPECT_EQ (reduced.getHeight(), juce::roundToInt ((float) full.height * s));
             EXPECT_EQ (reduced.hasAlphaChannel(), full.alpha == Alpha::required);
 
-            // The same picture: area averaging keeps each frame's mean brightness.
-            const auto original = decode (full.data, full.size);
-
-            for (auto index : { 0, full.numFrames / 2, full.numFrames - 1 })
-                EXPECT_NEAR (meanBrightness (frameOf (reduced, full.numFrames, index)),
-                             meanBrightness (frameOf (original, full.numFrames, index)), 1.0) << "frame " << index;
+            // The same picture: area averaging keeps the mean brightness.
+            EXPECT_NEAR (meanBrightness (reduced), meanBrightness (decode (full.data, full.size)), 1.0);
         }
     }
 }

@@ -244,14 +244,16 @@ void expectSamePixels (const Image& got, const Image& expected, const String& wh
 TEST (VRXImageLoader, AStripWithFramesOfItsOwnDecodesOnlyTheFramesDrawnWithThePixelsOfTheWholeStrip)
 {
     // The same strip twice, once with its frames registered: the whole strip, reduced as a
-    // whole where no copy exists, is what the frames must give.
+    // whole, is what the frames must give, even where a copy was made in advance (here one
+    // of plain frames, which would show if it were drawn).
     constexpr int numFrames = 4;
     const auto strip = patternedStrip (numFrames);
     FilmstripImages::registerStrip ("LOADER_FRAMED", strip, numFrames);
     FilmstripImages::registerFrames ("LOADER_FRAMED", FilmstripImages::framesFile (strip, numFrames));
+    FilmstripImages::registerScaledStrip ("LOADER_FRAMED", 0.42f, FilmstripImages::makeStrip (numFrames, 4, 4));
     FilmstripImages::registerStrip ("LOADER_WHOLE", strip, numFrames);
 
-    for (const auto scale : { 1.0f, 0.84f, 0.63f })
+    for (const auto scale : { 1.0f, 0.84f, 0.63f, 0.42f })
     {
         SCOPED_TRACE (scale);
         VRXLookAndFeel framed ("LOADER_FRAMED", numFrames, scale), whole ("LOADER_WHOLE", numFrames, scale);

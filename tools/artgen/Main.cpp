@@ -1,5 +1,5 @@
-// Draws every image of the plug-in window and writes them as PNG files, each also reduced
-// for every window scale given, together with a contact sheet and window previews for
+// Draws every image of the plug-in window and writes them as PNG files, each single image
+// also reduced for every window scale given, each filmstrip also frame by frame, together with a contact sheet and window previews for
 // reviewing the design.
 //
 // Usage: tarvok_artgen <output folder> <font file> [window scale ...]

@@ -102,8 +102,14 @@ bool TarvokArtworkSet::writeAll (const juce::File& directory, const juce::String
         if (! writePng (entry.image, directory.getChildFile (entry.name + ".png")))
             return false;
 
-        if (entry.numFrames > 1 && ! writeFrames (entry, directory.getChildFile (entry.name + ".frames")))
-            return false;
+        // A filmstrip is drawn frame by frame from its frames' files at every scale.
+        if (entry.numFrames > 1)
+        {
+            if (! writeFrames (entry, directory.getChildFile (entry.name + ".frames")))
+                return false;
+
+            continue;
+        }
 
         for (const auto& scale : scales)
             if (! writePng (juce::VRXImageScaler::reduceStrip (entry.image, entry.numFrames, scale.getFloatValue()),

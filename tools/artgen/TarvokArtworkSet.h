@@ -2,11 +2,11 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-// Every image of the window under the file name the plug-in embeds it by, the same images
-// reduced for each window scale ("<name>-<scale>.png", same frame layout), the frames of each
-// filmstrip as PNG files one after another ("<name>.frames", so that a window can decode one
-// frame at a time), and the two review sheets: a contact sheet of all images and the
-// assembled window at a given scale.
+// Every image of the window under the file name the plug-in embeds it by, the single images
+// also reduced for each window scale ("<name>-<scale>.png"), the frames of each filmstrip as
+// PNG files one after another ("<name>.frames": a window decodes and reduces only the frames
+// it shows), and the two review sheets: a contact sheet of all images and the assembled
+// window at a given scale.
 class TarvokArtworkSet
 {
 public:

@@ -252,17 +252,22 @@ VRXImageLoader::Entry* VRXImageLoader::entryToDraw (const String& name, float sc
     const ScopedLock sl (entriesLock);
     auto* entry = findEntry (name, scale);
 
-    if (entry == nullptr || entry->scale < 1.0f || scale <= 0.0f)
+    if (entry == nullptr || scale <= 0.0f)
         return entry;
 
-    // Only the full-resolution image is large enough: a copy made once, filled frame by frame
-    // where the frames have files of their own, else reduced to this scale as a whole.
-    // Entries stay until the registry goes, so pointers to them stay valid.
+    // A filmstrip whose frames have files of their own is filled frame by frame at every
+    // scale, from those files: a window decodes only the frames it shows, where a whole
+    // copy, even one made in advance, would decode all of them. Entries stay until the
+    // registry goes, so pointers to them stay valid.
     const auto atFullResolution = scale >= 1.0f - scaleTolerance;
 
-    if (! entry->framePngs.empty())
-        return addEntry (name, atFullResolution ? 1.0f : scale, nullptr, 0, entry->numFrames, entry);
+    if (auto* framed = findEntry (name, 1.0f); framed->scale >= 1.0f && ! framed->framePngs.empty())
+        return addEntry (name, atFullResolution ? 1.0f : scale, nullptr, 0, framed->numFrames, framed);
 
+    if (entry->scale < 1.0f)
+        return entry;
+
+    // Only the full-resolution image is large enough: a copy reduced to this scale, once.
     return atFullResolution ? entry : addEntry (name, scale, nullptr, 0, 1, entry);
 }
 

@@ -16,11 +16,12 @@ class VRXLookAndFeel;
     display, say 0.84 or 0.45) gets a copy reduced once at decode from the full-resolution
     image, frame by frame for a filmstrip, so that it too is drawn pixel for pixel.
 
-    A filmstrip whose frames are also registered one PNG each (addFrames) is drawn at the
-    full resolution and at the scales without a copy of their own from a strip filled frame
-    by frame as getFrame asks for them: a window on a dense display decodes and holds only
-    the frames it shows, where the whole strip would take hundreds of megabytes. The strip's
-    pixels are reserved at once but the system backs only the frames written.
+    A filmstrip whose frames are also registered one PNG each (addFrames) is drawn at every
+    scale from a strip filled frame by frame as getFrame asks for them, each frame reduced
+    from its own file: a window decodes and holds only the frames it shows, where the whole
+    strip would be decoded before the first paint (and, at full resolution, take hundreds of
+    megabytes). A copy registered for the scale is not used then. The strip's pixels are
+    reserved at once but the system backs only the frames written.
 
     Safe to use from any thread: decoding takes only the lock of the image being decoded
     (and, for a reduced copy, briefly that of its full-resolution image), so several images
