@@ -120,10 +120,12 @@ TEST (VRXLookAndFeel, KnobAndFilmstripShowTheTruncatedFrame)
 struct RepaintCounter : CachedComponentImage
 {
     int repaints = 0;
+    Rectangle<int> lastArea;
+    bool lastWasWhole = false;
 
     void paint (Graphics&) override {}
-    bool invalidateAll() override { ++repaints; return true; }
-    bool invalidate (const Rectangle<int>&) override { ++repaints; return true; }
+    bool invalidateAll() override { ++repaints; lastWasWhole = true; return true; }
+    bool invalidate (const Rectangle<int>& area) override { ++repaints; lastArea = area; lastWasWhole = false; return true; }
     void releaseResources() override {}
 };
 
@@ -162,6 +164,61 @@ TEST (VRXLookAndFeel, FilmstripRepaintsOnlyForAnotherFrame)
         EXPECT_FALSE (filmstrip.dirty);
         filmstrip.setLookAndFeel (nullptr);
     }
+}
+
+TEST (VRXLookAndFeel, FilmstripRepaintsWhereFramesDrawAndNowhereElse)
+{
+    // Three 40-pixel frames, each a 6-pixel square in a place of its own, the rest transparent.
+    constexpr int numFrames = 3, size = 40;
+    const Point<int> squares[] = { { 2, 3 }, { 30, 28 }, { 17, 4 } };
+    Image strip (Image::ARGB, size, size * numFrames, true);
+
+    for (int i = 0; i < numFrames; ++i)
+        strip.clear ({ squares[i].x, i * size + squares[i].y, 6, 6 }, Colours::orange);
+
+    FilmstripImages::registerStrip ("LAF_SQUARES", strip, numFrames);
+    VRXLookAndFeel lookAndFeel ("LAF_SQUARES", numFrames);
+
+    VRX::FilmstripComponent filmstrip;
+    filmstrip.setBounds (0, 0, size, size);
+    filmstrip.setVisible (true);
+    filmstrip.setLookAndFeel (&lookAndFeel);
+    auto* counter = new RepaintCounter();
+    filmstrip.setCachedComponentImage (counter);
+
+    const auto paintFrameAt = [&filmstrip] (float value)
+    {
+        filmstrip.setValue (value);
+        Image image (Image::ARGB, size, size, true);
+        Graphics g (image);
+        filmstrip.paint (g);
+    };
+
+    // Nothing drawn yet: the whole component.
+    filmstrip.setValue (0.0f);
+    filmstrip.timerCallback();
+    EXPECT_TRUE (counter->lastWasWhole);
+
+    // Then the squares of every frame drawn so far and of the new one, and little else.
+    paintFrameAt (0.0f);
+    paintFrameAt (0.5f);
+    filmstrip.setValue (1.0f);
+    filmstrip.timerCallback();
+    ASSERT_FALSE (counter->lastWasWhole);
+
+    for (const auto& square : squares)
+        EXPECT_TRUE (counter->lastArea.contains (Rectangle<int> (square.x, square.y, 6, 6))) << square.toString();
+
+    EXPECT_LT (counter->lastArea.getWidth() * counter->lastArea.getHeight(), size * size);
+
+    // A resize empties the buffered image: what frames drew before it no longer counts.
+    filmstrip.setBounds (0, 0, size / 2, size / 2);
+    paintFrameAt (1.0f);
+    filmstrip.setValue (0.0f);
+    filmstrip.timerCallback();
+    ASSERT_FALSE (counter->lastWasWhole);
+    EXPECT_LT (counter->lastArea.getWidth() * counter->lastArea.getHeight(), (size / 2) * (size / 2));
+    filmstrip.setLookAndFeel (nullptr);
 }
 
 TEST (VRXLookAndFeel, FrameSizeComesFromTheStrip)

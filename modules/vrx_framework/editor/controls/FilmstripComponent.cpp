@@ -29,7 +29,7 @@ void FilmstripComponent::timerCallback()
     if (frame != requestedFrame)
     {
         requestedFrame = frame;
-        repaint();
+        repaintFor (frame);
     }
 
     dirty = false;
@@ -41,11 +41,30 @@ int FilmstripComponent::getFrameToShow() const
     return filmstrip != nullptr && filmstrip->hasFrames() ? filmstrip->getFrameIndex (value) : -1;
 }
 
+void FilmstripComponent::repaintFor (int frame)
+{
+    // A frame leaves most of the component transparent, which no other frame changes.
+    if (frame < 0 || drawnArea.isEmpty())
+    {
+        repaint();
+        return;
+    }
+
+    const auto& filmstrip = dynamic_cast<const juce::VRXLookAndFeel&> (getLookAndFeel());
+    repaint (drawnArea.getUnion (filmstrip.getDrawnPartOf (frame, getLocalBounds())));
+}
+
 void FilmstripComponent::paint (juce::Graphics& g)
 {
     const auto frame = getFrameToShow();
 
     if (frame >= 0)
-        dynamic_cast<juce::VRXLookAndFeel&> (getLookAndFeel()).drawFrame (g, frame, getLocalBounds());
+        drawnArea = drawnArea.getUnion (dynamic_cast<juce::VRXLookAndFeel&> (getLookAndFeel()).drawFrame (g, frame, getLocalBounds()));
+}
+
+void FilmstripComponent::resized()
+{
+    // Resizing repaints the whole component and empties the buffered image.
+    drawnArea = {};
 }
 } // namespace VRX

@@ -25,8 +25,17 @@ public:
     /** Frame shown for a 0 ... 1 proportion by the filmstrip frame rule, moved on by frameOffset. */
     int getFrameIndex (double proportion) const;
 
-    /** Draws one frame over the area: pixel for pixel when the strip was made for this scale, else stretched. */
-    void drawFrame (Graphics& g, int frameIndex, Rectangle<int> area) const;
+    /**
+        Draws one frame over the area: pixel for pixel when the strip was made for this scale,
+        else stretched. Returns the part of the area it may have changed (getDrawnPartOf).
+    */
+    Rectangle<int> drawFrame (Graphics& g, int frameIndex, Rectangle<int> area) const;
+
+    /**
+        The part of the area that drawing the frame over it would change: around what of the
+        frame is not fully transparent, with a margin for rounding and resampling.
+    */
+    Rectangle<int> getDrawnPartOf (int frameIndex, Rectangle<int> area) const;
 
     void drawRotarySlider (Graphics& g, int x, int y, int width, int height, float sliderPosProportional,
                            float rotaryStartAngle, float rotaryEndAngle, Slider& slider) override;
@@ -55,6 +64,9 @@ public:
 private:
     /** The part of a frame of the current strip that is not fully transparent. */
     Rectangle<int> getVisiblePartOf (const Image& frame, int frameIndex) const;
+
+    /** Where the visible part of a frame lands when the frame is drawn over the area. */
+    static Rectangle<int> getAreaCoveredBy (const Image& frame, Rectangle<int> visiblePart, Rectangle<int> area);
 
     mutable std::vector<std::optional<Rectangle<int>>> visibleFrameParts;
 
