@@ -63,6 +63,7 @@
 
 // Editor controls
 #include "editor/assets/VRXImageScaler.h"
+#include "editor/assets/VRXReservedPixelData.h"
 #include "editor/assets/VRXImageLoader.h"
 #include "editor/controls/VRXInsetHitArea.h"
 #include "editor/controls/VRXParametrizable.h"

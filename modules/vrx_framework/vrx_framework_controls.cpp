@@ -1,6 +1,7 @@
 #include "vrx_framework.h"
 
 #include "editor/assets/VRXImageScaler.cpp"
+#include "editor/assets/VRXReservedPixelData.cpp"
 #include "editor/assets/VRXImageLoader.cpp"
 #include "editor/controls/VRXImageComponent.cpp"
 #include "editor/controls/VRXLookAndFeel.cpp"

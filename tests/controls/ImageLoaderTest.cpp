@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FilmstripImages.h"
+#include "ResidentMemory.h"
 
 #include <thread>
 
@@ -303,4 +304,33 @@ TEST (VRXImageLoader, AFramesFileThatDoesNotFitItsStripIsIgnored)
         const auto expected = VRXImageScaler::reduceStrip (loader().getImage (name), numFrames, 0.84f);
         expectSamePixels (lookAndFeel.stripImage, expected, "strip");
     }
+}
+
+TEST (VRXReservedPixelData, AStripHoldsMemoryOnlyForTheFramesWritten)
+{
+    // Freeing a large mapped block makes glibc serve blocks up to its size from the heap,
+    // where memory given back before is cleared, and so held, whole: a strip allocated there
+    // would hold every frame at once.
+    void* volatile mapped = std::calloc (1, 31 << 20);
+    std::free (mapped);
+    void* volatile fromHeap = std::malloc (27 << 20);
+    std::free (fromHeap);
+
+    constexpr int width = 400, frameHeight = 400, numFrames = 40; // 25.6 MB of ARGB pixels
+    const auto before = residentKilobytes();
+    auto strip = VRXReservedPixelData::makeImage (Image::ARGB, width, frameHeight * numFrames);
+    strip.clear ({ 0, 7 * frameHeight, width, frameHeight }, Colours::orange);
+
+    // The frame written and nothing much else.
+   #if ! TARVOK_ADDRESS_SANITIZER
+    EXPECT_LT (residentKilobytes() - before, 8 * 1024);
+   #endif
+
+    EXPECT_EQ (strip.getPixelAt (5, 7 * frameHeight + 5), Colours::orange);
+    EXPECT_EQ (strip.getPixelAt (5, 8 * frameHeight + 5), Colours::transparentBlack);
+
+    // A copy is an ordinary image with the same pixels.
+    const auto copy = strip.createCopy();
+    EXPECT_EQ (copy.getPixelAt (width - 1, 7 * frameHeight), Colours::orange);
+    EXPECT_EQ (copy.getPixelAt (0, 0), Colours::transparentBlack);
 }

@@ -1,18 +1,6 @@
 #include "EditorFixture.h"
+#include "ResidentMemory.h"
 #include <thread>
-
-namespace
-{
-long residentKilobytes()
-{
-    juce::StringArray lines;
-    juce::File ("/proc/self/status").readLines (lines);
-    for (const auto& line : lines)
-        if (line.startsWith ("VmRSS:"))
-            return line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
-    return 0;
-}
-}
 
 class EditorLifecycle : public EditorFixture {};
 

@@ -72,10 +72,9 @@ Image VRXImageLoader::Entry::decode()
         // Room for every frame at this scale, written as each is first drawn.
         const auto& firstFrame = reducedFrom->framePngs.front();
         const auto frame = VRXFilmstripFrames::boundsOf (pngBounds (reducedFrom->data, reducedFrom->size), numFrames, 0);
-        decoded = Image (pngFormat (firstFrame.first, firstFrame.second),
-                         VRXImageScaler::scaledLength (frame.getWidth(), scale),
-                         VRXImageScaler::scaledLength (frame.getHeight(), scale) * numFrames,
-                         true, SoftwareImageType());
+        decoded = VRXReservedPixelData::makeImage (pngFormat (firstFrame.first, firstFrame.second),
+                                                   VRXImageScaler::scaledLength (frame.getWidth(), scale),
+                                                   VRXImageScaler::scaledLength (frame.getHeight(), scale) * numFrames);
         framesFilled.assign ((size_t) numFrames, false);
         return decoded;
     }
