@@ -121,7 +121,7 @@ void VRXImageComponent::paint (Graphics& g)
 void VRXImageComponent::alphaChanged()
 {
     if (isStretched())
-        repaint (getVisibleArea());
+        repaint (getAreaCoveredBy (getImage(), visiblePart, getLocalBounds()));
     else
         ImageComponent::alphaChanged();
 }
@@ -131,17 +131,18 @@ bool VRXImageComponent::isStretched() const
     return getImagePlacement() == RectanglePlacement (RectanglePlacement::stretchToFit);
 }
 
-Rectangle<int> VRXImageComponent::getVisibleArea() const
+Rectangle<int> VRXImageComponent::getAreaCoveredBy (const Image& image, Rectangle<int> visiblePart, Rectangle<int> area)
 {
-    const auto& shown = getImage();
+    if (image.isNull() || visiblePart.isEmpty())
+        return {};
 
-    if (shown.isNull() || visiblePart.isEmpty())
-        return getLocalBounds();
+    const auto stretchX = (float) area.getWidth() / (float) image.getWidth();
+    const auto stretchY = (float) area.getHeight() / (float) image.getHeight();
 
-    const auto toArea = AffineTransform::scale ((float) getWidth() / (float) shown.getWidth(),
-                                                (float) getHeight() / (float) shown.getHeight());
+    // A pixel against rounding, and as far again as resampling reaches beyond the part.
+    const auto margin = 1 + (int) std::ceil (jmax (stretchX, stretchY));
 
-    return visiblePart.toFloat().transformedBy (toArea).getSmallestIntegerContainer().expanded (1)
-               .getIntersection (getLocalBounds());
+    return visiblePart.toFloat().transformedBy (AffineTransform::scale (stretchX, stretchY).translated (area.getPosition().toFloat()))
+               .getSmallestIntegerContainer().expanded (margin).getIntersection (area);
 }
 } // namespace juce

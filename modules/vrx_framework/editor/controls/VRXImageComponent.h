@@ -31,6 +31,12 @@ public:
     /** The smallest area of the image that holds every pixel that is not fully transparent. */
     static Rectangle<int> getVisibleBounds (const Image& image);
 
+    /**
+        The part of the area that drawImageOver changes when it draws the image there: where
+        the image's visible part lands, with a margin for rounding and resampling.
+    */
+    static Rectangle<int> getAreaCoveredBy (const Image& image, Rectangle<int> visiblePart, Rectangle<int> area);
+
     /** A stretched image as drawImageOver draws it; other placements as JUCE's. */
     void paint (Graphics& g) override;
 
@@ -41,8 +47,6 @@ private:
     class OwnOpacityDrawing;
 
     bool isStretched() const;
-    /** The part of the component that the image's visible part covers, a pixel's margin kept against rounding. */
-    Rectangle<int> getVisibleArea() const;
 
     Rectangle<int> visiblePart;
 

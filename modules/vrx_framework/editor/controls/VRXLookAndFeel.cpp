@@ -41,29 +41,14 @@ Rectangle<int> VRXLookAndFeel::drawFrame (Graphics& g, int frameIndex, Rectangle
     const auto frame = VRXImageLoader::getInstance()->getFrame (*this, frameIndex, physicalScale > 1.0f);
     const auto visiblePart = getVisiblePartOf (frame, frameIndex);
     VRXImageComponent::drawImageOver (g, frame, area, visiblePart);
-    return getAreaCoveredBy (frame, visiblePart, area);
+    return VRXImageComponent::getAreaCoveredBy (frame, visiblePart, area);
 }
 
 Rectangle<int> VRXLookAndFeel::getDrawnPartOf (int frameIndex, Rectangle<int> area) const
 {
     // Both strips are the one copy made for the scale (setImageScale): either serves.
     const auto frame = VRXImageLoader::getInstance()->getFrame (*this, frameIndex, false);
-    return getAreaCoveredBy (frame, getVisiblePartOf (frame, frameIndex), area);
-}
-
-Rectangle<int> VRXLookAndFeel::getAreaCoveredBy (const Image& frame, Rectangle<int> visiblePart, Rectangle<int> area)
-{
-    if (frame.isNull() || visiblePart.isEmpty())
-        return {};
-
-    const auto stretchX = (float) area.getWidth() / (float) frame.getWidth();
-    const auto stretchY = (float) area.getHeight() / (float) frame.getHeight();
-
-    // A pixel against rounding, and as far again as resampling reaches beyond the part.
-    const auto margin = 1 + (int) std::ceil (jmax (stretchX, stretchY));
-
-    return visiblePart.toFloat().transformedBy (AffineTransform::scale (stretchX, stretchY).translated (area.getPosition().toFloat()))
-               .getSmallestIntegerContainer().expanded (margin).getIntersection (area);
+    return VRXImageComponent::getAreaCoveredBy (frame, getVisiblePartOf (frame, frameIndex), area);
 }
 
 Rectangle<int> VRXLookAndFeel::getVisiblePartOf (const Image& frame, int frameIndex) const

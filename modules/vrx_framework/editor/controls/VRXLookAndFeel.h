@@ -65,9 +65,6 @@ private:
     /** The part of a frame of the current strip that is not fully transparent. */
     Rectangle<int> getVisiblePartOf (const Image& frame, int frameIndex) const;
 
-    /** Where the visible part of a frame lands when the frame is drawn over the area. */
-    static Rectangle<int> getAreaCoveredBy (const Image& frame, Rectangle<int> visiblePart, Rectangle<int> area);
-
     mutable std::vector<std::optional<Rectangle<int>>> visibleFrameParts;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VRXLookAndFeel)
