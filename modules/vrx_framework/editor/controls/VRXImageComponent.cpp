@@ -67,11 +67,10 @@ void VRXImageComponent::drawImageOver (Graphics& g, const Image& image, Rectangl
         Graphics::ScopedSaveState state (g);
 
         // Blending a fully transparent pixel changes nothing: the clip leaves those around the
-        // visible part out, a pixel's margin kept against rounding. The image is drawn as it
-        // would be without the clip, so the pixels inside come out the same.
+        // visible part out. The image is drawn as it would be without the clip, so the pixels
+        // inside come out the same.
         if (! visiblePart.isEmpty())
-            g.reduceClipRegion ((visiblePart.toFloat() * (1.0f / physicalScale) + area.getPosition().toFloat())
-                                    .getSmallestIntegerContainer().expanded (1));
+            g.reduceClipRegion (getAreaCoveredBy (image, visiblePart, area));
 
         g.setImageResamplingQuality (Graphics::lowResamplingQuality);
         g.drawImageTransformed (image, AffineTransform::scale (1.0f / physicalScale).translated (area.getPosition().toFloat()));
@@ -139,10 +138,11 @@ Rectangle<int> VRXImageComponent::getAreaCoveredBy (const Image& image, Rectangl
     const auto stretchX = (float) area.getWidth() / (float) image.getWidth();
     const auto stretchY = (float) area.getHeight() / (float) image.getHeight();
 
-    // A pixel against rounding, and as far again as resampling reaches beyond the part.
+    // A pixel against rounding, and as far again as resampling reaches beyond the part. Not
+    // cut to the area: drawn pixel for pixel, the image may reach a device pixel beyond it.
     const auto margin = 1 + (int) std::ceil (jmax (stretchX, stretchY));
 
     return visiblePart.toFloat().transformedBy (AffineTransform::scale (stretchX, stretchY).translated (area.getPosition().toFloat()))
-               .getSmallestIntegerContainer().expanded (margin).getIntersection (area);
+               .getSmallestIntegerContainer().expanded (margin);
 }
 } // namespace juce

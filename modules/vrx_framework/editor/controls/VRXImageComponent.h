@@ -32,8 +32,9 @@ public:
     static Rectangle<int> getVisibleBounds (const Image& image);
 
     /**
-        The part of the area that drawImageOver changes when it draws the image there: where
-        the image's visible part lands, with a margin for rounding and resampling.
+        Where drawImageOver changes pixels when it draws the image over the area: where the
+        image's visible part lands, with a margin for rounding and resampling; empty for an
+        image without a visible part.
     */
     static Rectangle<int> getAreaCoveredBy (const Image& image, Rectangle<int> visiblePart, Rectangle<int> area);
 
