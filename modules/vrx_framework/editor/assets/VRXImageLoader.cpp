@@ -249,10 +249,13 @@ VRXImageLoader::Entry* VRXImageLoader::findEntry (const String& name, float scal
 VRXImageLoader::Entry* VRXImageLoader::entryToDraw (const String& name, float scale)
 {
     const ScopedLock sl (entriesLock);
-    auto* entry = findEntry (name, scale);
+    auto* fullResolution = findEntry (name, 1.0f);
 
-    if (entry == nullptr || scale <= 0.0f)
-        return entry;
+    if (fullResolution == nullptr)
+        return nullptr;
+
+    if (scale <= 0.0f)
+        return findEntry (name, scale);
 
     // A filmstrip whose frames have files of their own is filled frame by frame at every
     // scale, from those files: a window decodes only the frames it shows, where a whole
@@ -260,8 +263,10 @@ VRXImageLoader::Entry* VRXImageLoader::entryToDraw (const String& name, float sc
     // registry goes, so pointers to them stay valid.
     const auto atFullResolution = scale >= 1.0f - scaleTolerance;
 
-    if (auto* framed = findEntry (name, 1.0f); framed->scale >= 1.0f && ! framed->framePngs.empty())
-        return addEntry (name, atFullResolution ? 1.0f : scale, nullptr, 0, framed->numFrames, framed);
+    if (fullResolution->scale >= 1.0f && ! fullResolution->framePngs.empty())
+        return addEntry (name, atFullResolution ? 1.0f : scale, nullptr, 0, fullResolution->numFrames, fullResolution);
+
+    auto* entry = atFullResolution ? fullResolution : findEntry (name, scale);
 
     if (entry->scale < 1.0f)
         return entry;
