@@ -1,10 +1,11 @@
 // Figures of what the plug-in window costs, for each window size and display scale: the first
 // opening of a window in a fresh process to its first paint, the resident memory while it is
-// open, one full repaint (silent, and playing a loud signal), and the stand-alone program idling with its window open (CPU share
-// over 10 s, resident memory). Each figure set comes from a process of its own, so each
-// opening is a first one. Window sizes at 1x run on the display given (Xvfb), the denser
-// scales on Xorg servers with the dummy driver whose monitors have those densities
-// (DummyXServer): the window takes its scale from the display as JUCE finds it there.
+// open, one full repaint (silent, and playing a loud signal), and the stand-alone program
+// idling with its window open (CPU share over 10 s, resident memory). Each figure set comes
+// from a process of its own, so each opening is a first one. Window sizes at 1x run on the
+// display given (Xvfb), the denser scales on Xorg servers with the dummy driver whose
+// monitors have those densities (DummyXServer): the window takes its scale from the display
+// as JUCE finds it there.
 // Given a second build's bench and stand-alone (--reference), prints its figures beside,
 // measured on the same displays.
 // Prints figures; passes no judgement.
@@ -17,6 +18,7 @@
 #include "ChildProgram.h"
 #include "DummyXServer.h"
 #include "LoudSignal.h"
+#include "ResidentMemory.h"
 
 namespace
 {
@@ -34,15 +36,7 @@ double millisecondsSince (Clock::time_point start)
     return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
 }
 
-long residentMegabytes (const juce::String& process = "self")
-{
-    juce::StringArray lines;
-    juce::File ("/proc/" + process + "/status").readLines (lines);
-    for (const auto& line : lines)
-        if (line.startsWith ("VmRSS:"))
-            return (long) line.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue() / 1024;
-    return 0;
-}
+long residentMegabytes (const juce::String& process = "self") { return residentKilobytes (process) / 1024; }
 
 /**
     Paints the window as its peer does on a display of this scale: into that many pixels per

@@ -2,11 +2,11 @@
 
 #include <juce_core/juce_core.h>
 
-/** The memory the system backs for this process now (VmRSS), in kilobytes; 0 where unknown. */
-inline long residentKilobytes()
+/** The memory the system backs for a process now (VmRSS; this one by default), in kilobytes; 0 where unknown. */
+inline long residentKilobytes (const juce::String& process = "self")
 {
     juce::StringArray lines;
-    juce::File ("/proc/self/status").readLines (lines);
+    juce::File ("/proc/" + process + "/status").readLines (lines);
 
     for (const auto& line : lines)
         if (line.startsWith ("VmRSS:"))
