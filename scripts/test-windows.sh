@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The VST3, the Standalone and tarvok-render cross-built for 64-bit Windows (with
+# cmake/x86_64-w64-mingw32.cmake) and tested under wine64 on a virtual display against the
+# Linux Release tree: parameters, state, outputs bit for bit, the editor, the renderer's bytes
+# and errors, the factory presets.
+# The codec, image and loudness libraries are cross-built once from Debian 12's source
+# packages, fetched from Debian's archive with a source list of this script's own, and kept
+# with the Wine prefix in the tree.
+# Usage: scripts/test-windows.sh [build|run|all]   (all, the default: build, then run)
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+windows_dir="${TARVOK_WINDOWS_BUILD_DIR:-$build_dir-windows}"
+deps_dir="$windows_dir/deps"
+prefix="$deps_dir/prefix"
+wine=/usr/lib/wine/wine64
+export WINEPREFIX="$windows_dir/wine-prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+install_packages() {
+    local missing=()
+    for package in g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 dpkg-dev xvfb xauth; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return
+    echo "Installing: ${missing[*]}"
+    local as_root=()
+    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    export DEBIAN_FRONTEND=noninteractive
+    "${as_root[@]}" apt-get update -qq
+    "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Debian 12's source packages, whatever the machine's own apt sources say.
+fetch_sources() {
+    local apt_dir="$deps_dir/apt"
+    mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$deps_dir/src"
+    echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main" \
+        > "$apt_dir/sources.list"
+    local options=(-o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null
+        -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache" -o APT::Sandbox::User=root -qq)
+    apt-get "${options[@]}" update
+    (cd "$deps_dir/src" && apt-get "${options[@]}" source --download-only \
+        libpng1.6 libjpeg-turbo flac libogg libvorbis libebur128)
+}
+
+# Unpacks a source package, with Debian's patches applied, into the named folder.
+unpack() {
+    local package="$1" folder="$deps_dir/src/$2"
+    rm -rf "$folder"
+    dpkg-source --no-check -x "$deps_dir/src/${package}"_*.dsc "$folder" > /dev/null
+}
+
+cross_cmake() {
+    local name="$1"; shift
+    cmake -S "$deps_dir/src/$name" -B "$deps_dir/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$repo_root/cmake/x86_64-w64-mingw32.cmake" \
+        -DTARVOK_WINDOWS_PREFIX="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix" \
+        -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" > /dev/null
+    cmake --build "$deps_dir/build/$name" --parallel "$jobs" > /dev/null
+    cmake --install "$deps_dir/build/$name" > /dev/null
+}
+
+build_libraries() {
+    [ -f "$prefix/.complete" ] && return
+    echo "== Windows libraries, cross-built from Debian 12's sources into $prefix"
+    rm -rf "$deps_dir/build" "$prefix"
+    fetch_sources
+    unpack libogg ogg && cross_cmake ogg -DINSTALL_DOCS=OFF
+    unpack libvorbis vorbis && cross_cmake vorbis
+    unpack flac flac && cross_cmake flac -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF \
+        -DBUILD_DOCS=OFF -DINSTALL_MANPAGES=OFF -DWITH_OGG=ON -DBUILD_CXXLIBS=OFF
+    unpack libpng1.6 png && cross_cmake png -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
+    unpack libjpeg-turbo jpeg && cross_cmake jpeg -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF
+    # JUCE's JPEG loader includes jpeglib.h with JPEG_INTERNALS, which needs the internal
+    # header an install leaves out.
+    cp "$deps_dir/src/jpeg/jpegint.h" "$prefix/include/"
+    unpack libebur128 ebur128 && cross_cmake ebur128 -DENABLE_INTERNAL_QUEUE_H=ON -DBUILD_STATIC_LIBS=ON
+    touch "$prefix/.complete"
+}
+
+build() {
+    install_packages
+    build_libraries
+}
+
+case "${1:-all}" in
+    build) build ;;
+    run) run ;;
+    all) build && run ;;
+    *) echo "usage: $0 [build|run|all]" >&2; exit 2 ;;
+esac
