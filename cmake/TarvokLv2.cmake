@@ -1,7 +1,7 @@
 # The LV2 plug-ins (stereo and mono) from the framework's own LV2 client around the processor
 # the VST3 uses, and the bundle's description, written at build time from the parameters.
-# Both compile against the system's LV2 headers (Debian's lv2-dev).
-if(APPLE)
+# Linux only. Both compile against the system's LV2 headers (Debian's lv2-dev).
+if(APPLE OR WIN32)
     return()
 endif()
 

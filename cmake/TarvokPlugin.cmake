@@ -41,6 +41,8 @@ target_compile_definitions(QuelmoraTarvokVesk
         JUCE_VST3_CAN_REPLACE_VST2=0
         JUCE_USE_FLAC=1
         JUCE_USE_OGGVORBIS=0
+        # Windows links FLAC statically (scripts/test-windows.sh builds it so).
+        $<$<PLATFORM_ID:Windows>:FLAC__NO_DLL>
         # The Standalone offers JACK beside ALSA; JUCE loads libjack when it starts, so it
         # still runs where JACK is not installed.
         $<$<PLATFORM_ID:Linux>:JUCE_JACK=1>

@@ -1,6 +1,12 @@
 # The factory presets as VST3 preset files, written at build time from the product's preset
 # table into the folder layout of ~/.vst3/presets, beside the VST3 bundle. The tool links the
 # library, so a changed table rebuilds it and the files are written again.
+# A cross build cannot run the tool; the files are the same bytes on every system, and
+# scripts/test-windows.sh takes them from the native tree.
+if(CMAKE_CROSSCOMPILING)
+    return()
+endif()
+
 set(VRX_VST3_DIR "${PROJECT_SOURCE_DIR}/modules/vrx_framework/vst3")
 set(TARVOK_VST3_PRESETS "${CMAKE_CURRENT_BINARY_DIR}/QuelmoraTarvokVesk_artefacts/$<CONFIG>/VST3/presets/${TARVOK_COMPANY_NAME}/${TARVOK_PRODUCT_NAME}")
 

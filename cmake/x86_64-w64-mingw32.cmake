@@ -13,8 +13,11 @@ set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32 ${TARVOK_WINDOWS_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-# Debian's JUCE package lives outside the Windows root; its juceaide runs natively.
+# Debian's JUCE package lives outside the Windows root, in a multiarch folder a Windows
+# build does not search; its juceaide runs natively.
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
+file(GLOB TARVOK_DEBIAN_JUCE_DIR /usr/lib/x86_64-linux-gnu/cmake/JUCE-*)
+set(JUCE_DIR "${TARVOK_DEBIAN_JUCE_DIR}" CACHE PATH "Debian's JUCE CMake package")
 
 # Static archives only: given both, pkg-config's search would take zlib's import library and
 # link two copies of deflate.

@@ -69,12 +69,16 @@ build_libraries() {
     unpack libogg ogg && cross_cmake ogg -DINSTALL_DOCS=OFF
     unpack libvorbis vorbis && cross_cmake vorbis
     unpack flac flac && cross_cmake flac -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF \
-        -DBUILD_DOCS=OFF -DINSTALL_MANPAGES=OFF -DWITH_OGG=ON -DBUILD_CXXLIBS=OFF
+        -DBUILD_DOCS=OFF -DINSTALL_MANPAGES=OFF -DWITH_OGG=ON -DBUILD_CXXLIBS=OFF \
+        -DWITH_STACK_PROTECTOR=OFF
     unpack libpng1.6 png && cross_cmake png -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
     unpack libjpeg-turbo jpeg && cross_cmake jpeg -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF
     # JUCE's JPEG loader includes jpeglib.h with JPEG_INTERNALS, which needs the internal
     # header an install leaves out.
     cp "$deps_dir/src/jpeg/jpegint.h" "$prefix/include/"
+    # It also wants the boolean typedef inside its own namespace, which jconfig.h leaves out
+    # when windows.h came first; both are unsigned char.
+    sed -i 's|^#ifndef __RPCNDR_H__.*|#if 1|' "$prefix/include/jconfig.h"
     unpack libebur128 ebur128 && cross_cmake ebur128 -DENABLE_INTERNAL_QUEUE_H=ON -DBUILD_STATIC_LIBS=ON
     touch "$prefix/.complete"
 }
@@ -82,6 +86,14 @@ build_libraries() {
 build() {
     install_packages
     build_libraries
+    # The artwork and the preset files come from the Linux tree.
+    build_release tarvok_artwork QuelmoraTarvokVesk_VST3_presets > /dev/null
+    cmake -S "$repo_root" -B "$windows_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$repo_root/cmake/x86_64-w64-mingw32.cmake" -DTARVOK_WINDOWS_PREFIX="$prefix" \
+        -DTARVOK_ARTWORK_IMAGES="$build_dir/artwork" \
+        -DTARVOK_BUILD_TESTS=OFF -DTARVOK_BUILD_BENCH=OFF -DTARVOK_BUILD_TOOLS=ON > /dev/null
+    cmake --build "$windows_dir" --parallel "$jobs" --target \
+        QuelmoraTarvokVesk_VST3 QuelmoraTarvokVesk_Standalone tarvok-render
 }
 
 case "${1:-all}" in

@@ -2,8 +2,37 @@
 #include "TarvokCheckedFileStream.h"
 #include "TarvokInterruptFlag.h"
 #include "TarvokRenderFailure.h"
-#include <cstdio>
-#include <unistd.h>
+
+#if JUCE_WINDOWS
+ #include <windows.h>
+#else
+ #include <cstdio>
+ #include <unistd.h>
+#endif
+
+namespace
+{
+    int currentProcessId()
+    {
+       #if JUCE_WINDOWS
+        return (int) GetCurrentProcessId();
+       #else
+        return (int) getpid();
+       #endif
+    }
+
+    // Replaces an existing target in one step; File::moveFileTo would delete it first.
+    // Windows' rename() refuses an existing target and takes its paths in the ANSI code page.
+    bool replaceAtomically (const juce::File& source, const juce::File& target)
+    {
+       #if JUCE_WINDOWS
+        return MoveFileExW (source.getFullPathName().toWideCharPointer(), target.getFullPathName().toWideCharPointer(),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+       #else
+        return std::rename (source.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
+       #endif
+    }
+}
 
 TarvokSafeOutputFile::TarvokSafeOutputFile (const juce::File& targetFile)
     : target (targetFile), temporary (temporaryFileFor (targetFile))
@@ -18,7 +47,7 @@ TarvokSafeOutputFile::~TarvokSafeOutputFile()
 
 juce::File TarvokSafeOutputFile::temporaryFileFor (const juce::File& target)
 {
-    return target.getSiblingFile ("." + target.getFileName() + ".tarvok-tmp-" + juce::String ((int) getpid()));
+    return target.getSiblingFile ("." + target.getFileName() + ".tarvok-tmp-" + juce::String (currentProcessId()));
 }
 
 std::unique_ptr<juce::FileOutputStream> TarvokSafeOutputFile::createStream()
@@ -43,8 +72,7 @@ void TarvokSafeOutputFile::commit()
     if (writeFailed.load())
         throw TarvokRenderFailure::file (target.getFullPathName() + ": writing failed (disk full?)");
 
-    // rename() replaces an existing target atomically; File::moveFileTo would delete it first.
-    if (std::rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+    if (! replaceAtomically (temporary, target))
         throw TarvokRenderFailure::file (target.getFullPathName() + ": cannot move the finished file into place");
 
     committed = true;
