@@ -18,7 +18,7 @@ export WINEPREFIX="$windows_dir/wine-prefix" WINEARCH=win64 WINEDEBUG=-all WINED
 
 install_packages() {
     local missing=()
-    for package in g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 dpkg-dev xvfb xauth; do
+    for package in g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 dpkg-dev xvfb xauth imagemagick; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
             missing+=("$package")
     done
@@ -93,7 +93,15 @@ build() {
         -DTARVOK_ARTWORK_IMAGES="$build_dir/artwork" \
         -DTARVOK_BUILD_TESTS=OFF -DTARVOK_BUILD_BENCH=OFF -DTARVOK_BUILD_TOOLS=ON > /dev/null
     cmake --build "$windows_dir" --parallel "$jobs" --target \
-        QuelmoraTarvokVesk_VST3 QuelmoraTarvokVesk_Standalone tarvok-render
+        QuelmoraTarvokVesk_VST3 QuelmoraTarvokVesk_Standalone tarvok-render tarvok_plugin_probe
+}
+
+run() {
+    build_release tarvok_windows_tests
+    mkdir -p "$WINEPREFIX"
+    # The first start of a prefix sets it up (about half a minute); later ones take a second.
+    with_virtual_display sh -c '"$0" wineboot --init && TARVOK_WINDOWS_TREE="$1" "$2" --gtest_brief=1 --gtest_color=no' \
+        "$wine" "$windows_dir" "$build_dir/tests/windows/tarvok_windows_tests"
 }
 
 case "${1:-all}" in
