@@ -378,7 +378,7 @@ TEST_F (WindowsBuild, EditorOpensAndDrawsAtEverySize)
         ASSERT_EQ (onLinux.exitCode, 0) << onLinux.err;
 
         // The window stays up while the screen is photographed.
-        const auto sizeFile = file ("editor-size.txt");
+        const auto sizeFile = file ("editor-size-" + juce::String (sizeId) + ".txt");
         ChildProgram editor ({ wine.getFullPathName(), windowsProbe().getFullPathName(), windowsPath (windowsVst3()),
                                "editor", juce::String (sizeId), "20" },
                              { {}, folder, sizeFile, file ("editor.err") });
@@ -393,11 +393,11 @@ TEST_F (WindowsBuild, EditorOpensAndDrawsAtEverySize)
 
         const auto screenshot = screenshots.getChildFile ("editor-size-" + juce::String (sizeId) + ".png");
         const auto crop = size.removeCharacters (" ") + "+0+0";
-        ASSERT_EQ (runCommand ({ "import", "-window", "root", "-crop", crop, screenshot.getFullPathName() }).exitCode, 0);
+        ASSERT_EQ (runCommand ({ "/usr/bin/import", "-window", "root", "-crop", crop, screenshot.getFullPathName() }).exitCode, 0);
         editor.stop();
 
         // Drawn: many colours, not one blank or black field.
-        const auto colours = runCommand ({ "identify", "-format", "%k", screenshot.getFullPathName() });
+        const auto colours = runCommand ({ "/usr/bin/identify", "-format", "%k", screenshot.getFullPathName() });
         ASSERT_EQ (colours.exitCode, 0) << colours.err;
         EXPECT_GT (colours.out.getIntValue(), 1000) << screenshot.getFullPathName();
     }
