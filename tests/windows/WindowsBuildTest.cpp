@@ -1,5 +1,7 @@
 #include "RenderFixture.h"
 
+#include <csignal>
+
 #include <map>
 #include <tuple>
 #include <variant>
@@ -363,6 +365,31 @@ TEST_F (WindowsBuild, RendererFailsWithTheLinuxMessages)
         EXPECT_EQ (message, onLinux.err);
         EXPECT_FALSE (errorCase.output.existsAsFile());
     }
+}
+
+TEST_F (WindowsBuild, CtrlCLeavesTheEarlierOutputWhole)
+{
+    // Wine turns SIGINT into the console's Ctrl+C event. The render replaces an earlier
+    // output (-f); interrupted, it must leave that file as it was and no temporary file.
+    writeWav (file ("long.wav"), testSignal (2, 48000 * 30), 16);
+    const auto output = file ("out.wav");
+    writeWav (output, testSignal (1, 480), 16);
+    const auto earlier = bytesOf (output);
+
+    ChildProgram render ({ wine.getFullPathName(), windowsRenderer().getFullPathName(), windowsPath (file ("long.wav")),
+                           "-o", windowsPath (output), "-f", "--block", "1" },
+                         { {}, folder, file ("render.out"), file ("render.err") });
+    const auto temporaryFiles = [&] { return folder.findChildFiles (juce::File::findFiles, false, ".out.wav.tarvok-tmp-*"); };
+    const auto end = juce::Time::getMillisecondCounterHiRes() + 120000.0; // only ends a hang
+    while ((temporaryFiles().isEmpty() || temporaryFiles().getFirst().getSize() == 0) && render.isRunning()
+           && juce::Time::getMillisecondCounterHiRes() < end)
+        juce::Thread::sleep (10);
+    ASSERT_TRUE (render.isRunning()) << "the render ended before it was interrupted";
+
+    ASSERT_TRUE (render.sendSignal (SIGINT));
+    EXPECT_EQ (render.waitForExit(), (ChildExit { 130, 0 })) << file ("render.err").loadFileAsString();
+    EXPECT_EQ (bytesOf (output), earlier);
+    EXPECT_TRUE (temporaryFiles().isEmpty());
 }
 
 TEST_F (WindowsBuild, EditorOpensAndDrawsAtEverySize)
