@@ -86,14 +86,32 @@ build_libraries() {
 build() {
     install_packages
     build_libraries
-    # The artwork and the preset files come from the Linux tree.
-    build_release tarvok_artwork QuelmoraTarvokVesk_VST3_presets > /dev/null
+    # The artwork, the preset files and the manual come from the Linux tree.
+    build_release tarvok_artwork QuelmoraTarvokVesk_VST3_presets tarvok_manual > /dev/null
     cmake -S "$repo_root" -B "$windows_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$repo_root/cmake/x86_64-w64-mingw32.cmake" -DTARVOK_WINDOWS_PREFIX="$prefix" \
         -DTARVOK_ARTWORK_IMAGES="$build_dir/artwork" \
         -DTARVOK_BUILD_TESTS=OFF -DTARVOK_BUILD_BENCH=OFF -DTARVOK_BUILD_TOOLS=ON > /dev/null
     cmake --build "$windows_dir" --parallel "$jobs" --target \
         QuelmoraTarvokVesk_VST3 QuelmoraTarvokVesk_Standalone tarvok-render tarvok_plugin_probe
+    package
+}
+
+# The zip a Windows user unpacks: the programs, the presets, the manual and Install.txt.
+package() {
+    local version name stage artefacts="$windows_dir/QuelmoraTarvokVesk_artefacts/Release"
+    version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$windows_dir/CMakeCache.txt")"
+    name="Quelmora Tarvok Vesk $version Windows x64"
+    stage="$windows_dir/package/$name"
+    rm -rf "$windows_dir/package"
+    mkdir -p "$stage/VST3" "$stage/VST3 Presets"
+    cp -r "$artefacts/VST3/Quelmora Tarvok Vesk.vst3" "$stage/VST3/"
+    cp "$artefacts/Standalone/Quelmora Tarvok Vesk.exe" "$windows_dir/tools/render/tarvok-render.exe" "$stage/"
+    cp -r "$build_dir/QuelmoraTarvokVesk_artefacts/Release/VST3/presets/Quelmora" "$stage/VST3 Presets/"
+    cp "$build_dir/Quelmora Tarvok Vesk Manual.pdf" "$stage/"
+    sed 's/$/\r/' "$repo_root/packaging/windows/Install.txt" > "$stage/Install.txt"
+    (cd "$windows_dir/package" && cmake -E tar cf "$windows_dir/$name.zip" --format=zip "$name")
+    echo "== $windows_dir/$name.zip"
 }
 
 run() {
