@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
-# Usage: scripts/install-deps.sh [build|test]   (test includes build)
+# Usage: scripts/install-deps.sh [build|test|windows]   (test includes build and windows)
 set -euo pipefail
 
 build_packages=(
@@ -18,11 +18,18 @@ test_packages=(
     ardour
     g++-aarch64-linux-gnu qemu-user
 )
+# The Windows cross build and its tests under Wine (scripts/test-windows.sh); dpkg-dev unpacks
+# the libraries' Debian source packages.
+windows_packages=(
+    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 dpkg-dev xvfb xauth imagemagick
+)
 
-packages=("${build_packages[@]}")
-if [ "${1:-build}" = "test" ]; then
-    packages+=("${test_packages[@]}")
-fi
+case "${1:-build}" in
+    build) packages=("${build_packages[@]}") ;;
+    test) packages=("${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}") ;;
+    windows) packages=("${windows_packages[@]}") ;;
+    *) echo "usage: $0 [build|test|windows]" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

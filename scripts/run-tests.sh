@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit, window, host, renderer, real-time and
 # stress suites (under a virtual display), the DSP tests cross-built for arm64 under qemu,
-# then the sanitizer runs and a short fuzz run.
+# the Windows build under Wine, then the sanitizer runs and a short fuzz run.
 # Every part runs even when an earlier one fails; the exit status reports any failure.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -23,14 +23,19 @@ tsan_build=$!
 arm64="$repo_root/scripts/test-arm64.sh"
 nice -n 10 "$arm64" build > /dev/null 2>&1 &
 arm64_build=$!
+# And the Windows cross build, with the libraries it cross-builds once.
+windows="$repo_root/scripts/test-windows.sh"
+nice -n 10 "$windows" build > /dev/null 2>&1 &
+windows_build=$!
 
 status=0
 (cd "$build_dir" && with_virtual_display \
     ctest --output-on-failure --no-tests=error --parallel "$jobs" --timeout 900) || status=$?
 
-# What failed to build in the background shows again, with its messages, when the arm64 and
-# sanitizer runs build their trees.
-wait "$tsan_build" "$arm64_build" || true
+# What failed to build in the background shows again, with its messages, when the arm64,
+# Windows and sanitizer runs build their trees.
+wait "$tsan_build" "$arm64_build" "$windows_build" || true
 "$arm64" all || status=$?
+"$windows" all || status=$?
 "$sanitizers" all || status=$?
 exit "$status"

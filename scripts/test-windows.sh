@@ -16,21 +16,6 @@ prefix="$deps_dir/prefix"
 wine=/usr/lib/wine/wine64
 export WINEPREFIX="$windows_dir/wine-prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
-install_packages() {
-    local missing=()
-    for package in g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 dpkg-dev xvfb xauth imagemagick; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-            missing+=("$package")
-    done
-    [ ${#missing[@]} -eq 0 ] && return
-    echo "Installing: ${missing[*]}"
-    local as_root=()
-    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-    export DEBIAN_FRONTEND=noninteractive
-    "${as_root[@]}" apt-get update -qq
-    "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-}
-
 # Debian 12's source packages, whatever the machine's own apt sources say.
 fetch_sources() {
     local apt_dir="$deps_dir/apt"
@@ -84,7 +69,7 @@ build_libraries() {
 }
 
 build() {
-    install_packages
+    "$repo_root/scripts/install-deps.sh" windows
     build_libraries
     # The artwork, the preset files and the manual come from the Linux tree.
     build_release tarvok_artwork QuelmoraTarvokVesk_VST3_presets tarvok_manual > /dev/null
