@@ -1,5 +1,7 @@
 #include "TarvokManualFigures.h"
+#include "TarvokRenderOptions.h"
 #include "TarvokToneAnalysis.h"
+#include "processor/QuelmoraTarvokVeskAudioProcessor.h"
 #include "processor/TarvokParameters.h"
 #include "product/TarvokFactoryPresets.h"
 
@@ -23,7 +25,7 @@ std::map<juce::String, juce::String> TarvokManualFigures::measureAll()
     const auto survey = TarvokPresetSurvey::measureAll();
     juce::String strings;
 
-    for (const auto& group : { meterScale(), punchOnSteadyTones(), punchLevelDependence(), clipAliasing(),
+    for (const auto& group : { meterScale(), punchOnSteadyTones(), punchLevelDependence(), clipCeiling(), clipAliasing(),
                                lowClipActsAsGain(), oversamplingDelay(), loudnessPresets (survey) })
         for (const auto& [name, value] : group)
             strings << ".ds " << name << " " << value << "\n";
@@ -84,6 +86,12 @@ TarvokManualFigures::Figures TarvokManualFigures::punchLevelDependence()
     return figures;
 }
 
+TarvokManualFigures::Figures TarvokManualFigures::clipCeiling()
+{
+    const auto output = TarvokEffectRun::process (clipOnly (100.0f, 1), sine (1000.0, -6.0f, 1.0, rate), rate);
+    return { { "clip-ceiling", signedFigure (juce::Decibels::gainToDecibels (output.getMagnitude (0, output.getNumSamples())), 2) } };
+}
+
 TarvokManualFigures::Figures TarvokManualFigures::clipAliasing()
 {
     // Two tones high enough that most of their harmonics lie above half the rate; the
@@ -92,7 +100,7 @@ TarvokManualFigures::Figures TarvokManualFigures::clipAliasing()
     Figures figures;
 
     for (auto mode : { 1, 0 })
-        for (auto clip : { 100.0f, 50.0f, 25.0f })
+        for (auto clip : { 100.0f, 50.0f })
         {
             auto worst = -HUGE_VAL;
             for (auto tone : tones)
@@ -155,13 +163,16 @@ TarvokManualFigures::Figures TarvokManualFigures::oversamplingDelay()
             return turn / (juce::MathConstants<double>::twoPi * spacing) * sampleRate;
         };
 
-        auto deepest = 0.0, deepestFrequency = 0.0;
-        for (auto frequency = spacing; frequency < sampleRate / 2.0 - spacing; frequency += spacing)
-            if (const auto blend = std::abs (1.0 + transfer (frequency)) / 2.0; deepestFrequency == 0.0 || blend < deepest)
-                deepest = blend, deepestFrequency = frequency;
+        // The first notch: where the blend, falling from the low frequencies where the two
+        // copies add up, first turns to rise again.
+        auto blend = [&] (double frequency) { return std::abs (1.0 + transfer (frequency)) / 2.0; };
+        auto notch = 2.0 * spacing;
+        while (notch < sampleRate / 2.0 - spacing && ! (blend (notch) < blend (notch - spacing) && blend (notch) <= blend (notch + spacing)))
+            notch += spacing;
 
         const auto suffix = juce::String ((int) (sampleRate / 1000.0));
-        figures.push_back ({ "notch-frequency-" + suffix, juce::String (deepestFrequency / 1000.0, 1) });
+        figures.push_back ({ "notch-frequency-" + suffix, juce::String (notch / 1000.0, 1) });
+        figures.push_back ({ "notch-depth-" + suffix, juce::String (juce::roundToInt (-juce::Decibels::gainToDecibels (blend (notch)))) });
 
         if (sampleRate != 48000.0)
             continue;
@@ -176,7 +187,6 @@ TarvokManualFigures::Figures TarvokManualFigures::oversamplingDelay()
         figures.push_back ({ "delay-fifth", juce::String (groupDelay (sampleRate / 5.0), 1) });
         figures.push_back ({ "delay-top-low", juce::String (juce::roundToInt (lowest)) });
         figures.push_back ({ "delay-top-high", juce::String (juce::roundToInt (highest)) });
-        figures.push_back ({ "notch-depth", juce::String (juce::roundToInt (-juce::Decibels::gainToDecibels (deepest))) });
     }
 
     return figures;
@@ -229,6 +239,18 @@ juce::String TarvokManualFigures::presetFiguresTable (const std::vector<TarvokPr
         text << ";" << signedFigure (entry.highestTruePeakDbtp()) << "\n";
     }
     return text;
+}
+
+juce::StringArray TarvokManualFigures::rendererOptions()
+{
+    QuelmoraTarvokVeskAudioProcessor processor;
+    const auto help = TarvokRenderOptions::usage (processor);
+    juce::StringArray options;
+
+    for (auto at = help.indexOf ("--"); at >= 0; at = help.indexOf (at + 2, "--"))
+        options.addIfNotAlreadyThere (help.substring (at).initialSectionContainingOnly ("-abcdefghijklmnopqrstuvwxyz"));
+
+    return options;
 }
 
 juce::AudioBuffer<float> TarvokManualFigures::sine (double frequency, float peakDecibels, double seconds, double sampleRate)

@@ -14,12 +14,16 @@ class TarvokManualFigures
 public:
     static std::map<juce::String, juce::String> measureAll();
 
+    /** The long options tarvok-render takes, as its help lists them ("--preset"). */
+    static juce::StringArray rendererOptions();
+
 private:
     using Figures = std::vector<std::pair<juce::String, juce::String>>;
 
     static Figures meterScale();
     static Figures punchOnSteadyTones();
     static Figures punchLevelDependence();
+    static Figures clipCeiling();
     static Figures clipAliasing();
     static Figures lowClipActsAsGain();
     static Figures oversamplingDelay();

@@ -32,7 +32,8 @@ juce::String TarvokManualFile::withParts (const std::map<juce::String, juce::Str
     return result;
 }
 
-juce::StringArray TarvokManualFile::problemsAgainst (const std::map<juce::String, juce::String>& parts) const
+juce::StringArray TarvokManualFile::problemsAgainst (const std::map<juce::String, juce::String>& parts,
+                                                     const juce::StringArray& knownOptions) const
 {
     juce::StringArray problems;
 
@@ -47,6 +48,9 @@ juce::StringArray TarvokManualFile::problemsAgainst (const std::map<juce::String
 
     for (const auto& name : undefinedStrings())
         problems.add ("the string \\*[" + name + "] is used but not defined");
+
+    for (const auto& option : unknownOptions (knownOptions))
+        problems.add ("the option " + option + " is not one the renderer takes");
 
     return problems;
 }
@@ -63,4 +67,21 @@ juce::StringArray TarvokManualFile::undefinedStrings() const
     }
 
     return undefined;
+}
+
+juce::StringArray TarvokManualFile::unknownOptions (const juce::StringArray& knownOptions) const
+{
+    const juce::String groffDashes = "\\-\\-";
+    juce::StringArray unknown;
+
+    for (auto at = text.indexOf (groffDashes); at >= 0; at = text.indexOf (at + groffDashes.length(), groffDashes))
+    {
+        // A name goes on over groff's escaped hyphens: \-\-list\-presets is --list-presets.
+        const auto name = "--" + text.substring (at + groffDashes.length()).replace ("\\-", "-")
+                                     .initialSectionContainingOnly ("-abcdefghijklmnopqrstuvwxyz");
+        if (name.length() > 2 && ! knownOptions.contains (name))
+            unknown.addIfNotAlreadyThere (name);
+    }
+
+    return unknown;
 }

@@ -17,8 +17,10 @@ public:
     juce::String withParts (const std::map<juce::String, juce::String>& parts) const;
 
     /** What is wrong with the text against freshly measured parts, one line each: parts
-        that differ or are missing, and groff strings used but defined nowhere. */
-    juce::StringArray problemsAgainst (const std::map<juce::String, juce::String>& parts) const;
+        that differ or are missing, groff strings used but defined nowhere, and long options
+        (written \-\-name) that the program described does not take. */
+    juce::StringArray problemsAgainst (const std::map<juce::String, juce::String>& parts,
+                                       const juce::StringArray& knownOptions) const;
 
 private:
     struct Span
@@ -28,6 +30,7 @@ private:
 
     Span find (const juce::String& name) const;
     juce::StringArray undefinedStrings() const;
+    juce::StringArray unknownOptions (const juce::StringArray& knownOptions) const;
 
     const juce::String text;
 };

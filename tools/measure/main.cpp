@@ -95,7 +95,7 @@ int main (int argc, char* argv[])
         }
     }
 
-    const auto problems = manual.problemsAgainst (parts);
+    const auto problems = manual.problemsAgainst (parts, TarvokManualFigures::rendererOptions());
     for (const auto& problem : problems)
         std::cerr << "tarvok-measure: " << problem << "\n";
     return problems.isEmpty() ? 0 : 1;
