@@ -41,7 +41,7 @@ cross_cmake() {
     cmake -S "$deps_dir/src/$name" -B "$deps_dir/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$repo_root/cmake/x86_64-w64-mingw32.cmake" \
         -DTARVOK_WINDOWS_PREFIX="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix" \
-        -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" > /dev/null
+        -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF -Wno-dev "$@" > /dev/null
     cmake --build "$deps_dir/build/$name" --parallel "$jobs" > /dev/null
     cmake --install "$deps_dir/build/$name" > /dev/null
 }

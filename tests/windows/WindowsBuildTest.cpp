@@ -1,6 +1,7 @@
 #include "RenderFixture.h"
 
 #include <csignal>
+#include <iostream>
 
 #include <map>
 #include <tuple>
@@ -62,10 +63,10 @@ protected:
             ASSERT_TRUE (program.existsAsFile()) << program.getFullPathName();
     }
 
-    Outcome runCommand (const juce::StringArray& line) const
+    Outcome runCommand (const juce::StringArray& line, const juce::StringArray& environment = {}) const
     {
         const auto outFile = file ("command.out"), errFile = file ("command.err");
-        const auto exit = ChildProgram::run (line, { {}, folder, outFile, errFile });
+        const auto exit = ChildProgram::run (line, { environment, folder, outFile, errFile });
         // Windows programs end their lines with CR LF.
         Outcome outcome { exit.code, outFile.loadFileAsString().replace ("\r\n", "\n"), errFile.loadFileAsString().replace ("\r\n", "\n") };
         if (exit.signal != 0)
@@ -84,7 +85,8 @@ protected:
         for (const auto& argument : arguments)
             line.add (std::holds_alternative<juce::File> (argument) ? std::get<juce::File> (argument).getFullPathName()
                                                                     : std::get<juce::String> (argument));
-        return runCommand (line);
+        // The editor's settings file goes into the scratch folder, not the user's own.
+        return runCommand (line, { "HOME=" + folder.getFullPathName(), "XDG_CONFIG_HOME=" });
     }
 
     Outcome windowsProbeRun (const std::vector<Argument>& arguments) const
@@ -252,7 +254,8 @@ TEST_F (WindowsBuild, OutputsEqualTheLinuxRenderersBitForBit)
     {
         SCOPED_TRACE (outputCase.describe());
         const auto input = file ("input.wav");
-        const auto length = (int) (outputCase.sampleRate * 0.25);
+        // At least a quarter second, and past the blocks where the probe changes parameters.
+        const auto length = std::max ((int) (outputCase.sampleRate * 0.25), 9 * outputCase.blockSize);
         writeWav (input, testSignal (outputCase.channels, length), 32, outputCase.sampleRate);
 
         const auto automation = file ("automation.txt");
@@ -307,6 +310,8 @@ TEST_F (WindowsBuild, OutputsEqualTheLinuxRenderersBitForBit)
             EXPECT_TRUE (sameSamples (windowsVst3Samples, readAudio (linuxRendered)));
         // The effect did something: the output is not the input.
         EXPECT_FALSE (sameSamples (windowsVst3Samples, readAudio (input)));
+        std::cout << "compared " << outputCase.describe() << ": " << windowsVst3Samples.getNumSamples() << " frames x "
+                  << outputCase.channels << (HasFailure() ? " DIFFER" : " equal") << std::endl;
     }
 }
 

@@ -164,7 +164,9 @@ namespace
             fail ("cannot write " + arguments[1]);
     }
 
-    // The editor's size comes from the product's settings file, as when a user chose it.
+    // The editor's size comes from the product's settings file, as when a user chose it: in
+    // %APPDATA% on Windows, ~/.config on Linux. An editor that looked elsewhere would open at
+    // its default size whatever was chosen.
     void chooseEditorSize (int sizeId)
     {
         const auto settings = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
