@@ -23,13 +23,15 @@ fetch_sources() {
     echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main" \
         > "$apt_dir/sources.list"
     local options=(-o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null
-        -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache" -o APT::Sandbox::User=root -qq)
+        -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache" -o APT::Sandbox::User="$(id -un)" -qq)
     apt-get "${options[@]}" update
     (cd "$deps_dir/src" && apt-get "${options[@]}" source --download-only \
         libpng1.6 libjpeg-turbo flac libogg libvorbis libebur128)
 }
 
-# Unpacks a source package, with Debian's patches applied, into the named folder.
+# Unpacks a source package, with Debian's patches applied, into the named folder. apt-get has
+# checked its files against the archive's signed index, so dpkg-source need not look for the
+# uploader's key.
 unpack() {
     local package="$1" folder="$deps_dir/src/$2"
     rm -rf "$folder"
@@ -71,7 +73,9 @@ build_libraries() {
 build() {
     "$repo_root/scripts/install-deps.sh" windows
     build_libraries
-    # The artwork, the preset files and the manual come from the Linux tree.
+    # The artwork, the preset files and the manual come from the Linux tree; its Windows
+    # tests, which the run builds there, need the tests on.
+    [ -f "$build_dir/CMakeCache.txt" ] || configure_release -DTARVOK_BUILD_TESTS=ON -DTARVOK_BUILD_TOOLS=ON > /dev/null
     build_release tarvok_artwork QuelmoraTarvokVesk_VST3_presets tarvok_manual > /dev/null
     cmake -S "$repo_root" -B "$windows_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$repo_root/cmake/x86_64-w64-mingw32.cmake" -DTARVOK_WINDOWS_PREFIX="$prefix" \
