@@ -2,16 +2,21 @@
 # `name_ext` pointers and `name_extSize` sizes, namedResourceList, originalFilenames,
 # getNamedResource, getNamedResourceOriginalFilename).
 #
-# With g++ or clang on ELF systems the assembler copies each file into the object with
-# `.incbin`: JUCE's juce_add_binary_data writes every byte as C++ text, which takes the
-# compiler about a minute of CPU for the window's 29 MB of images. Elsewhere (macOS's
-# object format, other compilers) juce_add_binary_data makes the same interface.
+# With g++ or clang on ELF systems, and with MinGW's g++ for Windows (PE), the assembler copies
+# each file into the object with `.incbin`: JUCE's juce_add_binary_data writes every byte as
+# C++ text, which takes the compiler about a minute of CPU for the window's 29 MB of images
+# (three with MinGW). Elsewhere (macOS's object format, other compilers)
+# juce_add_binary_data makes the same interface.
 #
 # The header is in the folder tarvok_embedded_files_header_dir gives, in this tree or another.
 
 set(TARVOK_EMBED_WITH_ASSEMBLER OFF)
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
     set(TARVOK_EMBED_WITH_ASSEMBLER ON)
+    set(TARVOK_EMBED_OBJECT_FORMAT ELF)
+elseif(MINGW)
+    set(TARVOK_EMBED_WITH_ASSEMBLER ON)
+    set(TARVOK_EMBED_OBJECT_FORMAT PE)
 endif()
 set(TARVOK_EMBED_WRITER "${CMAKE_CURRENT_LIST_DIR}/TarvokWriteEmbeddedFiles.cmake")
 
@@ -51,7 +56,8 @@ function(tarvok_add_embedded_files target)
 
     add_custom_command(OUTPUT "${header}" "${source}"
         COMMAND "${CMAKE_COMMAND}" "-DFILES=${files}" "-DNAMESPACE=${ARG_NAMESPACE}"
-                "-DHEADER=${header}" "-DSOURCE=${source}" -P "${TARVOK_EMBED_WRITER}"
+                "-DHEADER=${header}" "-DSOURCE=${source}"
+                "-DOBJECT_FORMAT=${TARVOK_EMBED_OBJECT_FORMAT}" -P "${TARVOK_EMBED_WRITER}"
         DEPENDS ${ARG_SOURCES} "${TARVOK_EMBED_WRITER}"
         COMMENT "Embedding ${target}"
         VERBATIM)
