@@ -1,6 +1,7 @@
 // Writes PNG pictures of the plug-in window at each size, silent and with a loud signal,
-// for looking at the layout and the animated parts without a host; and the window at
-// Medium on a display of twice the density (Xft.dpi 192), as a host there shows it.
+// for looking at the layout and the animated parts without a host, at each display scale a
+// host may give it (1x, and 1.25x, 1.5x and 2x as on denser displays). Two builds' pictures
+// compare pixel for pixel.
 
 #include "LoudSignal.h"
 
@@ -30,7 +31,7 @@ void shoot (const juce::File& folder, int sizeId, const juce::String& sizeName, 
 
     LoudSignal::tickWindow (processor, editor, 24, loud);
 
-    const auto density = displayScale != 1.0f ? "-" + juce::String (displayScale, 0) + "x" : juce::String();
+    const auto density = displayScale != 1.0f ? "-" + juce::String (displayScale) + "x" : juce::String();
     const auto file = folder.getChildFile (sizeName + density + (loud ? "-loud" : "-silent") + ".png");
     const auto picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, displayScale);
     writePng (picture, file);
@@ -50,11 +51,10 @@ int main (int argc, char** argv)
     settingsRoot.createDirectory();
     setenv ("XDG_CONFIG_HOME", settingsRoot.getFullPathName().toRawUTF8(), 1);
 
-    for (auto [id, name] : { std::pair { 1, "small" }, std::pair { 2, "medium" }, std::pair { 3, "large" } })
-        for (auto loud : { false, true })
-            shoot (folder, id, name, loud);
-
-    shoot (folder, 2, "medium", true, 2.0f);
+    for (auto displayScale : { 1.0f, 1.25f, 1.5f, 2.0f })
+        for (auto [id, name] : { std::pair { 1, "small" }, std::pair { 2, "medium" }, std::pair { 3, "large" } })
+            for (auto loud : { false, true })
+                shoot (folder, id, name, loud, displayScale);
 
     settingsRoot.deleteRecursively();
     return 0;
