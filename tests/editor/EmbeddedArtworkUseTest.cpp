@@ -4,27 +4,6 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 
-namespace
-{
-/** Opens the window at a size and display scale, plays loud audio through it and paints it. */
-void drawWindow (int sizeId, float displayScale)
-{
-    QuelmoraTarvokVeskAudioProcessor processor;
-    ProcessorHarness::prepare (processor, ProcessorHarness::stereo(), 48000.0, 512);
-    LoudSignal::setUp (processor);
-
-    std::unique_ptr<juce::AudioProcessorEditor> holder (processor.createEditorIfNeeded());
-    auto& editor = dynamic_cast<QuelmoraTarvokVeskAudioProcessorEditor&> (*holder);
-    editor.guiSizeBox.setSelectedId (sizeId, juce::sendNotificationSync);
-    editor.setScaleFactor (displayScale);
-
-    // Loud enough to move every meter frame, light the clip lamps and run the lava through.
-    LoudSignal::tickWindow (processor, editor, 24, true);
-    editor.createComponentSnapshot (editor.getLocalBounds(), true, displayScale);
-    processor.editorBeingDeleted (&editor);
-}
-}
-
 // Every file the program embeds is one the window draws from, at some size on some display:
 // the copies made for a window scale at 1x, the full-resolution images (reduced at decode)
 // on a dense display, and every filmstrip's frames. A file only carried makes the plug-in
@@ -35,9 +14,10 @@ TEST (EmbeddedArtwork, EveryEmbeddedFileIsDrawnAtSomeSizeAndDisplayScale)
     settings.getFile().createDirectory();
     setenv ("XDG_CONFIG_HOME", settings.getFile().getFullPathName().toRawUTF8(), 1);
 
+    // Loud enough to move every meter frame, light the clip lamps and run the lava through.
     for (const auto displayScale : { 1.0f, 2.0f })
         for (const auto sizeId : { 1, 2, 3 })
-            drawWindow (sizeId, displayScale);
+            LoudSignal::drawWindow (sizeId, displayScale, true);
 
     auto& registry = *juce::VRXImageLoader::getInstance();
 

@@ -14,29 +14,13 @@ void writePng (const juce::Image& image, const juce::File& file)
     juce::PNGImageFormat().writeImageToStream (image, out);
 }
 
-void shoot (const juce::File& folder, int sizeId, const juce::String& sizeName, bool loud, float displayScale = 1.0f)
+void shoot (const juce::File& folder, int sizeId, const juce::String& sizeName, bool loud, float displayScale)
 {
-    QuelmoraTarvokVeskAudioProcessor processor;
-    ProcessorHarness::prepare (processor, ProcessorHarness::stereo(), 48000.0, 512);
-
-    if (loud)
-        LoudSignal::setUp (processor);
-
-    std::unique_ptr<juce::AudioProcessorEditor> holder (processor.createEditorIfNeeded());
-    auto& editor = dynamic_cast<QuelmoraTarvokVeskAudioProcessorEditor&> (*holder);
-    editor.guiSizeBox.setSelectedId (sizeId, juce::sendNotificationSync);
-
-    // How a host on a dense display scales the window (JUCE's plug-in wrappers call this).
-    editor.setScaleFactor (displayScale);
-
-    LoudSignal::tickWindow (processor, editor, 24, loud);
-
+    const auto picture = LoudSignal::drawWindow (sizeId, displayScale, loud);
     const auto density = displayScale != 1.0f ? "-" + juce::String (displayScale) + "x" : juce::String();
     const auto file = folder.getChildFile (sizeName + density + (loud ? "-loud" : "-silent") + ".png");
-    const auto picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, displayScale);
     writePng (picture, file);
     std::cout << file.getFullPathName() << " " << picture.getWidth() << "x" << picture.getHeight() << std::endl;
-    processor.editorBeingDeleted (&editor);
 }
 }
 
