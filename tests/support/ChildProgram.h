@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InheritedPipe.h"
 #include <juce_core/juce_core.h>
 #include <optional>
 #include <ostream>
@@ -18,32 +19,6 @@ struct ChildExit
 };
 
 std::ostream& operator<< (std::ostream& stream, const ChildExit& exit);
-
-/**
-    A pipe whose write end a child program inherits by its number (as Xorg's -displayfd):
-    the program writes, the starter reads. Both ends are closed on exec for every other program.
-*/
-class InheritedPipe
-{
-public:
-    InheritedPipe();
-    ~InheritedPipe();
-
-    InheritedPipe (const InheritedPipe&) = delete;
-    InheritedPipe& operator= (const InheritedPipe&) = delete;
-
-    bool isOpen() const noexcept        { return readEnd >= 0; }
-    int getWriteEnd() const noexcept    { return writeEnd; }
-
-    /** Once the program has started: reads up to a newline, or to the end when the program
-        closes its end or dies without writing one. */
-    std::string readLine();
-
-private:
-    void closeWriteEnd();
-
-    int readEnd = -1, writeEnd = -1;
-};
 
 /** How a ChildProgram starts. (Outside the class: a default argument of the class cannot
     use the initialisers of a class nested in it.) */
