@@ -250,6 +250,8 @@ protected:
         file ("taken.png").replaceWithText ("keep");
         file ("busy-dry.wav").replaceWithText ("keep");
         file ("folder.wav").createDirectory();
+        file ("in.wav").createSymbolicLink (file ("soft-link.wav"), false);
+        ASSERT_EQ (link (file ("in.wav").getFullPathName().toRawUTF8(), file ("hard-link.wav").getFullPathName().toRawUTF8()), 0);
         file ("unknown.auto").replaceWithText ("0 Clip 0\n1 Clop 100\n");
         file ("range.auto").replaceWithText ("0 Clip 0\n1 Clip 150\n");
         file ("malformed.auto").replaceWithText ("0 Clip 0\n1s Clip 100\n");
@@ -307,6 +309,9 @@ INSTANTIATE_TEST_SUITE_P (
         ErrorCase { { "in.wav", "--demo" },                                           2, "takes no input files" },
         ErrorCase { { "in.wav", "in.wav", "-o", "out.wav" },                          2, "-o must name an existing folder" },
         ErrorCase { { "in.wav", "-o", "in.wav", "--force" },                          2, "would replace the input" },
+        ErrorCase { { "in.wav", "-o", "soft-link.wav", "--force" },                   2, "in.wav: the output would replace the input" },
+        ErrorCase { { "soft-link.wav", "-o", "in.wav", "--force" },                   2, "soft-link.wav: the output would replace the input" },
+        ErrorCase { { "in.wav", "-o", "hard-link.wav", "--force" },                   2, "in.wav: the output would replace the input" },
         ErrorCase { { "missing.wav", "-o", "out.wav" },                               1, "missing.wav: no such file" },
         ErrorCase { { "notaudio.wav", "-o", "out.wav" },                              1, "not a WAV, AIFF or FLAC file" },
         ErrorCase { { "three.wav", "-o", "out.wav" },                                 1, "has 3 channels; only mono and stereo" },
@@ -323,6 +328,11 @@ INSTANTIATE_TEST_SUITE_P (
         ErrorCase { { "in.wav", "-o", "out.wav", "--automate", "range.auto" },        2, "range.auto:2: \"150\" is not a value of Clip" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--automate", "malformed.auto" },    2, "malformed.auto:2: \"1s\" is not a time" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--automate", "none.auto" },         1, "none.auto: no such file" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--automate", "folder.wav" },        1, "folder.wav: is a folder, not an automation file" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--state", "folder.wav" },           1, "folder.wav: is a folder, not a state file" },
+        ErrorCase { { "in.wav", "-o", "a.wav", "--output", "b.wav" },                 2, "--output is given twice; it takes one value" },
+        ErrorCase { { "in.wav", "--preset", "Drum Bus", "--preset=Hard Smash" },     2, "--preset is given twice" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--bits", "16", "--bits", "24" },    2, "--bits is given twice" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--plot", "levels.jpg" },           2, "--plot levels.jpg: the picture is a PNG" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--plot", "taken.png" },            1, "taken.png: already exists" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--plot", "nowhere/p.png" },        1, "p.png: no such folder" },
@@ -332,6 +342,24 @@ INSTANTIATE_TEST_SUITE_P (
         ErrorCase { { "in.wav", "-o", "busy.wav", "--match-dry" },                    1, "busy-dry.wav: already exists" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--jobs", "0" },                     2, "--jobs 0: expected a whole number from 1 to 256" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--jobs", "all" },                   2, "--jobs all: expected a whole number" }));
+
+TEST_F (RenderErrors, LongTextFromTheUserIsCutShortInTheMessage)
+{
+    const auto longText = juce::String::repeatedString ("x", 100000); // under the system's limit for one argument
+    file ("long.auto").replaceWithText ("0 Clip 10\n1 Clip " + longText + "\n");
+
+    const juce::StringArray commandLines[] = { { "in.wav", "-o", "out.wav", "--automate", "long.auto" },
+                                               { "in.wav", "-o", "out.wav", "--set", "Clip=" + longText },
+                                               { "in.wav", "-o", "out.wav", "--" + longText },
+                                               { "in.wav", "-o", "out.wav", "--bits", longText } };
+    for (const auto& arguments : commandLines)
+    {
+        const auto result = run (arguments);
+        EXPECT_EQ (result.exitCode, 2) << result.err.substring (0, 200);
+        EXPECT_LT (result.err.length(), 300) << result.err.substring (0, 200);
+        EXPECT_TRUE (result.err.contains ("xxx... (") && result.err.contains (" characters)")) << result.err.substring (0, 200);
+    }
+}
 
 TEST_F (RenderErrors, UnreadableInputIsAFileError)
 {
@@ -658,6 +686,24 @@ TEST_F (RenderAutomation, ClipRampMatchesTheProcessorDrivenByHandBlockForBlock)
     // Clip is heard at this setting, so the comparison above is not met trivially.
     ASSERT_EQ (run ({ "in.wav", "-q", "-o", "still.wav", "--bits", "32", "--punch", "50" }).exitCode, 0);
     EXPECT_NE (contentsOf (file ("still.wav")), contentsOf (file ("out.wav")));
+}
+
+TEST_F (RenderAutomation, ANameWithSpacesWorksQuotedOrNot)
+{
+    writeWav (file ("in.wav"), testSignal (2, 9600));
+    file ("quoted.auto").replaceWithText ("0 \"Clip - Mode\" hard\n");
+    file ("plain.auto").replaceWithText ("0, Clip - Mode, hard\n");
+    const juce::StringArray common { "in.wav", "-q", "--bits", "32", "--clip", "80", "--mode", "soft" };
+
+    ASSERT_EQ (run (common + juce::StringArray { "-o", "soft.wav" }).exitCode, 0);
+    ASSERT_EQ (run (common + juce::StringArray { "-o", "hard.wav", "--set", "paramClipMode=hard" }).exitCode, 0);
+    for (const auto* name : { "quoted", "plain" })
+    {
+        const auto result = run (common + juce::StringArray { "-o", juce::String (name) + ".wav", "--automate", juce::String (name) + ".auto" });
+        ASSERT_EQ (result.exitCode, 0) << result.err;
+        EXPECT_EQ (contentsOf (file (juce::String (name) + ".wav")), contentsOf (file ("hard.wav"))) << name;
+    }
+    EXPECT_NE (contentsOf (file ("soft.wav")), contentsOf (file ("hard.wav")));
 }
 
 //==============================================================================

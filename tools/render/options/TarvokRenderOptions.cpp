@@ -52,6 +52,18 @@ namespace
         return false;
     }
 
+    /** Options that name one thing (a file, a preset, a number): a second would silently win.
+        Parameters may repeat, as --set does: they apply in command-line order. */
+    bool takesOneValue (const juce::String& name)
+    {
+        return valueOptionNames.contains (name) && name != "--set";
+    }
+
+    juce::String longNameOf (const juce::String& name)
+    {
+        return name == "-o" ? "--output" : name;
+    }
+
     juce::String helpLine (const juce::String& left, const juce::String& right)
     {
         const auto column = 24;
@@ -65,6 +77,7 @@ TarvokRenderOptions TarvokRenderOptions::parse (const juce::StringArray& argumen
 {
     TarvokRenderOptions options;
     bool onlyInputsFollow = false;
+    juce::StringArray valuesGiven;
 
     for (int index = 0; index < arguments.size(); ++index)
     {
@@ -88,8 +101,15 @@ TarvokRenderOptions TarvokRenderOptions::parse (const juce::StringArray& argumen
         if (! needsValue (name))
         {
             if (hasInlineValue || ! options.takeFlag (name))
-                throw TarvokRenderFailure::usage ("unknown option " + argument + " (see --help)");
+                throw TarvokRenderFailure::usage ("unknown option " + TarvokRenderFailure::excerpt (argument) + " (see --help)");
             continue;
+        }
+
+        if (takesOneValue (name))
+        {
+            if (valuesGiven.contains (longNameOf (name)))
+                throw TarvokRenderFailure::usage (name + " is given twice; it takes one value (see --help)");
+            valuesGiven.add (longNameOf (name));
         }
 
         if (! hasInlineValue && index + 1 >= arguments.size())
@@ -163,10 +183,10 @@ bool TarvokRenderOptions::takeValue (const juce::String& name, const juce::Strin
 void TarvokRenderOptions::takeParameterAssignment (const juce::String& assignment)
 {
     if (! assignment.containsChar ('='))
-        throw TarvokRenderFailure::usage ("--set " + assignment + ": expected PARAMETER=VALUE, e.g. --set Clip=40 or --set paramClip=40");
+        throw TarvokRenderFailure::usage ("--set " + TarvokRenderFailure::excerpt (assignment) + ": expected PARAMETER=VALUE, e.g. --set Clip=40 or --set paramClip=40");
 
     const auto parameterId = assignment.upToFirstOccurrenceOf ("=", false, false).trim();
-    parameters.add (parameterId, assignment.fromFirstOccurrenceOf ("=", false, false), "--set " + parameterId);
+    parameters.add (parameterId, assignment.fromFirstOccurrenceOf ("=", false, false), "--set " + TarvokRenderFailure::excerpt (parameterId));
 }
 
 int TarvokRenderOptions::parseBitDepth (const juce::String& value)
@@ -176,7 +196,7 @@ int TarvokRenderOptions::parseBitDepth (const juce::String& value)
         if (trimmed == juce::String (depth))
             return depth;
 
-    throw TarvokRenderFailure::usage ("--bits " + value + ": use 16, 24 or 32 (float)");
+    throw TarvokRenderFailure::usage ("--bits " + TarvokRenderFailure::excerpt (value) + ": use 16, 24 or 32 (float)");
 }
 
 int TarvokRenderOptions::parseInteger (const juce::String& name, const juce::String& value, int minimum, int maximum)
@@ -185,7 +205,7 @@ int TarvokRenderOptions::parseInteger (const juce::String& name, const juce::Str
     const auto isInteger = trimmed.isNotEmpty() && trimmed.containsOnly ("0123456789") && trimmed.length() <= 6;
 
     if (! isInteger || trimmed.getIntValue() < minimum || trimmed.getIntValue() > maximum)
-        throw TarvokRenderFailure::usage (name + " " + value + ": expected a whole number from "
+        throw TarvokRenderFailure::usage (name + " " + TarvokRenderFailure::excerpt (value) + ": expected a whole number from "
                                           + juce::String (minimum) + " to " + juce::String (maximum));
 
     return trimmed.getIntValue();

@@ -1,5 +1,6 @@
 #include "TarvokRenderPlan.h"
 #include "TarvokDemoSignal.h"
+#include "TarvokPlatform.h"
 #include "TarvokPresetChoice.h"
 #include "TarvokRenderFailure.h"
 #include "TarvokStateFile.h"
@@ -8,6 +9,12 @@
 namespace
 {
     const juce::String demoName = "tarvok-demo.wav";
+
+    /** By name, or as one file on disk reached by another name (a symbolic or hard link). */
+    bool areSameFile (const juce::File& first, const juce::File& second)
+    {
+        return first == second || TarvokPlatform::areSameFile (first, second);
+    }
 }
 
 TarvokRenderPlan::TarvokRenderPlan (const TarvokRenderOptions& optionsToPlan)
@@ -133,11 +140,11 @@ void TarvokRenderPlan::checkOutputsAreDistinct() const
     for (size_t index = 0; index < targets.size(); ++index)
     {
         for (const auto& job : jobs)
-            if (targets[index].file == job.input)
+            if (job.input != juce::File() && areSameFile (targets[index].file, job.input))
                 throw TarvokRenderFailure::usage (job.input.getFullPathName() + ": the output would replace the input");
 
         for (size_t other = 0; other < index; ++other)
-            if (targets[other].file == targets[index].file)
+            if (areSameFile (targets[other].file, targets[index].file))
                 throw TarvokRenderFailure::usage ((targets[other].owner == targets[index].owner
                                                        ? targets[index].owner + " would write two files"
                                                        : targets[other].owner + " and " + targets[index].owner + " would both be written")
