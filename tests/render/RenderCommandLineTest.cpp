@@ -196,7 +196,16 @@ TEST_F (RenderSettings, AutomationPastTheEndAndRepeatedTimesAreReported)
     ASSERT_TRUE (juce::JSON::parse (result.out, summary).wasOk()) << result.out;
     ASSERT_EQ (summary["automated"].size(), 1);
     EXPECT_EQ (summary["automated"][0].toString(), "paramClip");
-    EXPECT_EQ (summary["warnings"].size(), 1) << "the input's own warning: the point past its end";
+    // Every warning of the run that concerns the file is in its JSON too.
+    juce::StringArray jsonWarnings;
+    for (const auto& warning : *summary["warnings"].getArray())
+        jsonWarnings.add (warning.toString());
+    juce::StringArray stderrLines;
+    stderrLines.addLines (result.err.trimEnd());
+    ASSERT_GE (stderrLines.size(), 2);
+    for (const auto& line : stderrLines)
+        EXPECT_TRUE (jsonWarnings.contains (line.fromFirstOccurrenceOf ("tarvok-render: warning: ", false, false))) << line;
+    EXPECT_EQ (jsonWarnings.size(), stderrLines.size()) << result.out;
 }
 
 TEST_F (RenderSettings, WithoutMetersThePeaksStayAndLoudnessIsNull)
@@ -454,7 +463,8 @@ TEST_F (RenderOutputs, MetersAndWriterOnThreadsGiveTheSameBytesAndFigures)
         ASSERT_TRUE (summary.isObject()) << result.out;
         for (const auto* timing : { "output_file", "render_time_s", "realtime_factor" })
             summary.getDynamicObject()->removeProperty (timing);
-        summaries[jobs == 1 ? 0 : 1] = juce::JSON::toString (summary);
+        // The warnings name the output.
+        summaries[jobs == 1 ? 0 : 1] = juce::JSON::toString (summary).replace ("out" + juce::String (jobs) + ".wav", "OUT");
     }
 
     EXPECT_EQ (contentsOf (file ("out4.wav")), contentsOf (file ("out1.wav")));
@@ -573,8 +583,8 @@ TEST_F (RenderJson, OneObjectPerFileWithTheNumbersOfTheTextSummary)
                                      text.out.fromFirstOccurrenceOf ("[2/2]", true, false) };
 
     const juce::StringArray topKeys { "input_file", "output_file", "preset", "output_format", "output_bits", "output_channels", "sample_rate_hz",
-                                      "duration_s", "render_time_s", "realtime_factor", "input", "output", "rms_change_db", "loudness_gain_lu",
-                                      "clipped_samples", "dry_file", "dry_gain_db", "dry_peak_dbfs", "dry_clipped_samples", "parameters",
+                                      "duration_s", "render_time_s", "realtime_factor", "input", "output", "output_float", "rms_change_db", "loudness_gain_lu",
+                                      "clipped_samples", "dry_file", "dry_gain_db", "dry_match_lufs", "output_trim_db", "dry_peak_dbfs", "dry_clipped_samples", "parameters",
                                       "automated", "warnings" };
     const juce::StringArray signalKeys { "sample_peak_dbfs", "true_peak_dbtp", "clip_lights", "integrated_lufs", "loudness_range_lu",
                                          "max_momentary_lufs", "max_short_term_lufs" };
@@ -797,7 +807,9 @@ using RenderMatchDry = RenderFixture;
 
 TEST_F (RenderMatchDry, DryCopyHasTheProcessedLoudnessAndOnlyAGainApplied)
 {
-    const auto input = testSignal (2, 72000);
+    // Quiet enough for the dry copy to be raised to the processed loudness.
+    auto input = testSignal (2, 72000);
+    input.applyGain (0.25f);
     writeWav (file ("in.wav"), input);
     const juce::StringArray arguments { "in.wav", "-o", "out.wav", "--bits", "32", "--punch", "80", "--clip", "60", "--match-dry" };
 
@@ -834,4 +846,53 @@ TEST_F (RenderMatchDry, DemoDryIsMatchedOnRequestOnly)
     const auto gainDb = numbersOnLine (matched.out, "dry copy")[0];
     EXPECT_NEAR (integratedLoudnessOf (louder) - integratedLoudnessOf (plain), gainDb, 0.1);
     EXPECT_NEAR (integratedLoudnessOf (louder), numbersOnLine (matched.out, "loudness")[1], 0.1) << matched.out;
+}
+
+// The loudest preset lifts the loudness far beyond what the dry copy can take under full scale:
+// the pair is matched at a level both fit, neither file holds a sample at full scale, and the
+// summary and the JSON say at which level.
+TEST_F (RenderMatchDry, TheLoudestPresetGivesAMatchedPairWhereNeitherCopyClips)
+{
+    writeWav (file ("hot.wav"), testSignal (2, 96000)); // float, with hits above full scale
+    const juce::StringArray cases[] = {
+        { "--demo", "-o", "demo.wav", "--demo-dry", "demo-dry.wav" },
+        { "hot.wav", "-o", "hot-out.wav" } };
+
+    for (const auto& inputAndOutputs : cases)
+    {
+        const auto arguments = inputAndOutputs + juce::StringArray { "--preset", "Hard Smash", "--match-dry", "--bits", "24" };
+        const auto text = run (arguments);
+        ASSERT_EQ (text.exitCode, 0) << text.err;
+        const auto json = run (arguments + juce::StringArray { "--json", "--force" });
+        ASSERT_EQ (json.exitCode, 0) << json.err;
+        juce::var summary;
+        ASSERT_TRUE (juce::JSON::parse (json.out, summary).wasOk()) << json.out;
+
+        const auto processed = readAudio (juce::File (summary["output_file"].toString()));
+        const auto dry = readAudio (juce::File (summary["dry_file"].toString()));
+        for (const auto* copy : { &processed, &dry })
+            EXPECT_LT (copy->getMagnitude (0, copy->getNumSamples()), 0.99f) << inputAndOutputs[0];
+        EXPECT_EQ ((juce::int64) summary["clipped_samples"], 0);
+        EXPECT_EQ ((juce::int64) summary["dry_clipped_samples"], 0);
+
+        const auto level = (double) summary["dry_match_lufs"];
+        EXPECT_NEAR (integratedLoudnessOf (processed), level, 0.05) << inputAndOutputs[0];
+        EXPECT_NEAR (integratedLoudnessOf (dry), level, 0.05) << inputAndOutputs[0];
+        EXPECT_LT ((double) summary["output_trim_db"], -1.0) << "the output is lowered to fit the pair";
+        EXPECT_TRUE (text.out.contains ("so that neither copy clips: both at " + juce::String (level, 1) + " LUFS")) << text.out;
+    }
+}
+
+// Where the pair fits at the output's loudness, the output is rendered once, as without --match-dry.
+TEST_F (RenderMatchDry, APairThatFitsLeavesTheOutputAsItIs)
+{
+    ASSERT_EQ (run ({ "--demo", "-q", "--clip", "40", "--output-gain", "-4", "-o", "alone.wav", "--bits", "24" }).exitCode, 0);
+    const auto json = run ({ "--demo", "--json", "--clip", "40", "--output-gain", "-4", "-o", "paired.wav", "--demo-dry", "dry.wav", "--match-dry", "--bits", "24" });
+    ASSERT_EQ (json.exitCode, 0) << json.err;
+    juce::var summary;
+    ASSERT_TRUE (juce::JSON::parse (json.out, summary).wasOk()) << json.out;
+
+    EXPECT_EQ ((double) summary["output_trim_db"], 0.0);
+    EXPECT_EQ (contentsOf (file ("paired.wav")), contentsOf (file ("alone.wav")));
+    EXPECT_NEAR ((double) summary["dry_match_lufs"], (double) summary["output"]["integrated_lufs"], 0.011);
 }

@@ -1,7 +1,10 @@
 #include "TarvokRenderStats.h"
 
 TarvokRenderStats::TarvokRenderStats (int numInputChannels, int numOutputChannels, double sampleRate, Measures measures)
-    : input (numInputChannels, sampleRate, measures), output (numOutputChannels, sampleRate, measures)
+    : input (numInputChannels, sampleRate, measures), output (numOutputChannels, sampleRate, measures),
+      // The picture shows the processor's output; the file's level over time is not drawn.
+      stored (measures.storedSignal ? std::make_unique<Signal> (numOutputChannels, sampleRate, Measures { measures.loudness, false })
+                                    : nullptr)
 {
 }
 
@@ -10,7 +13,24 @@ std::vector<TarvokChunkThreads::Feed> TarvokRenderStats::getFeeds()
     std::vector<TarvokChunkThreads::Feed> feeds;
     input.addFeeds (feeds, inputSignal);
     output.addFeeds (feeds, outputSignal);
+    if (stored != nullptr)
+        stored->addFeeds (feeds, storedSignal);
     return feeds;
+}
+
+std::vector<int> TarvokRenderStats::getChannelsPerSignal() const
+{
+    std::vector<int> channels { input.counter.getNumChannels(), output.counter.getNumChannels() };
+    if (stored != nullptr)
+        channels.push_back (stored->counter.getNumChannels());
+    return channels;
+}
+
+void TarvokRenderStats::clampToFullScale (const juce::AudioBuffer<float>& output, juce::AudioBuffer<float>& stored, int numFrames)
+{
+    // The integer formats clamp to [-1, 1] before they scale to their range.
+    for (int channel = 0; channel < stored.getNumChannels(); ++channel)
+        juce::FloatVectorOperations::clip (stored.getWritePointer (channel), output.getReadPointer (channel), -1.0f, 1.0f, numFrames);
 }
 
 void TarvokRenderStats::addLevels (float inputLevel, float outputLevel, int numSamples)
@@ -20,18 +40,18 @@ void TarvokRenderStats::addLevels (float inputLevel, float outputLevel, int numS
     position += numSamples;
 }
 
-std::optional<double> TarvokRenderStats::getRmsChangeDecibels() const
+std::optional<double> TarvokRenderStats::rmsChange (const Signal& result) const
 {
-    const auto in = input.counter.getRms(), out = output.counter.getRms();
+    const auto in = input.counter.getRms(), out = result.counter.getRms();
     if (in <= 0.0 || out <= 0.0)
         return std::nullopt;
 
     return 20.0 * std::log10 (out / in);
 }
 
-std::optional<double> TarvokRenderStats::getLoudnessGain() const
+std::optional<double> TarvokRenderStats::loudnessGain (const Signal& result) const
 {
-    const auto in = getInputLoudness().integratedLufs, out = getOutputLoudness().integratedLufs;
+    const auto in = input.readLoudness().integratedLufs, out = result.readLoudness().integratedLufs;
     if (! std::isfinite (in) || ! std::isfinite (out))
         return std::nullopt;
 

@@ -11,6 +11,7 @@ public:
 
     void add (const juce::AudioBuffer<float>& block, int numFrames) override;
 
+    int getNumChannels() const noexcept                   { return numChannels; }
     float getPeak() const noexcept                        { return peak; }
     double getRms() const;
     /** Samples an integer file stores as full scale. */

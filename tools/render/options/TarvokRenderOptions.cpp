@@ -1,5 +1,6 @@
 #include "TarvokRenderOptions.h"
 #include "TarvokAutomation.h"
+#include "TarvokDryMatch.h"
 #include "TarvokRenderFailure.h"
 #include "TarvokRenderPlot.h"
 #include "processor/TarvokParameters.h"
@@ -282,9 +283,12 @@ juce::String TarvokRenderOptions::usage (juce::AudioProcessor& processor)
          << helpLine ("", "output_channels, sample_rate_hz, duration_s, render_time_s,")
          << helpLine ("", "realtime_factor, input and output {sample_peak_dbfs,")
          << helpLine ("", "true_peak_dbtp, clip_lights, integrated_lufs,")
-         << helpLine ("", "loudness_range_lu, max_momentary_lufs, max_short_term_lufs},")
-         << helpLine ("", "rms_change_db, loudness_gain_lu, clipped_samples, dry_file,")
-         << helpLine ("", "dry_gain_db, dry_peak_dbfs, dry_clipped_samples, parameters")
+         << helpLine ("", "loudness_range_lu, max_momentary_lufs, max_short_term_lufs}")
+         << helpLine ("", "(the output as the file holds it), output_float (the same")
+         << helpLine ("", "and the two changes before an integer file clamped it; null")
+         << helpLine ("", "when it did not), rms_change_db, loudness_gain_lu,")
+         << helpLine ("", "clipped_samples, dry_file, dry_gain_db, dry_match_lufs,")
+         << helpLine ("", "output_trim_db, dry_peak_dbfs, dry_clipped_samples, parameters")
          << helpLine ("", "{identifier: value}, automated [identifiers], warnings;")
          << helpLine ("", "null where there is no value")
          << helpLine ("--plot FILE.png", "a " + juce::String (TarvokRenderPlot::width) + " x " + juce::String (TarvokRenderPlot::height)
@@ -299,7 +303,11 @@ juce::String TarvokRenderOptions::usage (juce::AudioProcessor& processor)
          << helpLine ("", "RMS, clip lights and clipped samples are still counted")
          << helpLine ("--match-dry", "write the dry signal at the processed file's integrated")
          << helpLine ("", "loudness, for an A/B by character rather than level: the")
-         << helpLine ("", "--demo-dry file, or NAME-dry.EXT beside each output")
+         << helpLine ("", "--demo-dry file, or NAME-dry.EXT beside each output. Where")
+         << helpLine ("", "the dry copy would peak above " + juce::String ((int) TarvokDryMatch::ceilingDbtp)
+                              + " dBTP there, or the output")
+         << helpLine ("", "above 0 dBTP, both are matched lower and the output is")
+         << helpLine ("", "rendered again at that level: neither copy clips")
          << "\nOther:\n"
          << helpLine ("-q, --quiet", "no progress bar and no text summary (--json still prints)")
          << helpLine ("-h, --help", "show this help")

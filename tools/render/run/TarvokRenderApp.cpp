@@ -1,4 +1,5 @@
 #include "TarvokRenderApp.h"
+#include "TarvokDryMatch.h"
 #include "TarvokInterruptFlag.h"
 #include "TarvokParallelJobs.h"
 #include "TarvokPresetChoice.h"
@@ -119,6 +120,37 @@ std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderJob (const Job& job, 
                                                                 const std::function<bool (double)>& onProgress) const
 {
     TarvokAudioFiles formats; // one per render: renders run on threads of their own
+    auto result = renderOutput (job, label, formats, 0.0, onProgress);
+
+    if (job.dry != juce::File())
+    {
+        // Matched to the processed file's integrated loudness; as it is without --match-dry.
+        result->dryMatched = options.matchDry;
+        const auto match = options.matchDry ? TarvokDryMatch::of (*result->stats) : std::nullopt;
+
+        // Where the pair does not fit at the output's loudness, the output is rendered again, lower.
+        if (match && match->outputTrimDecibels < 0.0)
+        {
+            result = renderOutput (job, label, formats, match->outputTrimDecibels, onProgress);
+            result->dryMatched = true;
+        }
+
+        if (match)
+        {
+            result->dryGainDecibels = match->dryGainDecibels;
+            result->dryMatchLufs = match->levelLufs;
+        }
+        writeDry (job, formats, (float) juce::Decibels::decibelsToGain (result->dryGainDecibels.value_or (0.0)), *result);
+    }
+
+    result->warnings.addArray (TarvokRenderSummary::outcomeWarnings (*result));
+    return result;
+}
+
+std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderOutput (const Job& job, const juce::String& label, TarvokAudioFiles& formats,
+                                                                   double outputTrimDecibels,
+                                                                   const std::function<bool (double)>& onProgress) const
+{
     const auto source = plan.openSource (job, formats);
 
     auto result = std::make_unique<TarvokRenderResult>();
@@ -127,8 +159,10 @@ std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderJob (const Job& job, 
     result->preset = plan.getPresetName();
     result->sampleRate = source->sampleRate;
     result->audioSeconds = job.seconds;
+    result->outputTrimDecibels = outputTrimDecibels;
 
-    result->warnings = job.warnings;
+    result->warnings = plan.getWarnings();
+    result->warnings.addArray (job.warnings);
 
     QuelmoraTarvokVeskAudioProcessor processor;
     TarvokRenderer::configure (processor, (int) source->numChannels, options.stereo, source->sampleRate, options.blockSize);
@@ -151,10 +185,13 @@ std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderJob (const Job& job, 
     }
 
     // The meters need the summary's figures only; the level over time only for a picture.
-    const TarvokRenderStats::Measures measures { ! options.noMeter, job.plot != juce::File() };
+    const auto storesIntegers = job.output != juce::File() && result->bitDepth != TarvokAudioFiles::floatBitDepth;
+    const TarvokRenderStats::Measures measures { ! options.noMeter, job.plot != juce::File(), storesIntegers };
+    TarvokRenderer renderer (processor, options.blockSize, plan.getAutomation(), measures, helperThreadsPerJob());
+    renderer.setOutputTrim ((float) juce::Decibels::decibelsToGain (outputTrimDecibels));
+
     const auto startMs = juce::Time::getMillisecondCounterHiRes();
-    result->stats = TarvokRenderer (processor, options.blockSize, plan.getAutomation(), measures, helperThreadsPerJob())
-                        .render (*source, writer.get(), [&] (juce::int64 samplesDone) { return onProgress ((double) samplesDone / source->sampleRate); });
+    result->stats = renderer.render (*source, writer.get(), [&] (juce::int64 samplesDone) { return onProgress ((double) samplesDone / source->sampleRate); });
     result->elapsedSeconds = (juce::Time::getMillisecondCounterHiRes() - startMs) / 1000.0;
 
     writer.reset(); // completes the file's header before it is moved into place
@@ -164,14 +201,6 @@ std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderJob (const Job& job, 
         result->output = job.output;
         if (result->bitDepth != TarvokAudioFiles::floatBitDepth)
             result->clippedSamples = result->stats->getOutputSamplesBeyondFullScale();
-    }
-
-    if (job.dry != juce::File())
-    {
-        // Matched to the processed file's integrated loudness; as it is without --match-dry.
-        result->dryMatched = options.matchDry;
-        result->dryGainDecibels = options.matchDry ? result->stats->getLoudnessGain() : std::optional<double>();
-        writeDry (job, formats, (float) juce::Decibels::decibelsToGain (result->dryGainDecibels.value_or (0.0)), *result);
     }
 
     return result;
@@ -189,10 +218,13 @@ void TarvokRenderApp::report (const TarvokRenderResult& result, const Job& job)
     else if (showsSummary)
         out << TarvokRenderSummary::format (result) << std::flush;
 
-    // Clipped files are worth a word even when no summary says so.
+    // Clipped files are worth a word even when no summary says so; a true peak above
+    // 0 dBTP always is, since the summary's figure alone reads as all clear.
     if (! showsSummary)
         for (const auto& line : TarvokRenderSummary::clippingWarnings (result))
             warn (err, line);
+    for (const auto& line : TarvokRenderSummary::truePeakWarnings (result))
+        warn (err, line);
 }
 
 std::vector<TarvokRenderResult::Setting> TarvokRenderApp::settingsOf (juce::AudioProcessor& processor, const TarvokAutomation& automation)
@@ -221,7 +253,10 @@ std::vector<TarvokRenderResult::Setting> TarvokRenderApp::settingsOf (juce::Audi
         else
         {
             const auto plain = ranged->convertFrom0to1 (ranged->getValue());
-            setting.text = name + " " + TarvokParameterSettings::formatNumber (plain) + " " + ranged->getLabel();
+            // Gains carry their sign, as every level of the summary does: "Input +6 dB".
+            const auto signedRange = ranged->getNormalisableRange().start < 0.0f;
+            setting.text = name + " " + (signedRange && plain > 0.0f ? "+" : "")
+                           + TarvokParameterSettings::formatNumber (plain) + " " + ranged->getLabel();
             setting.value = plain;
         }
         settings.push_back (setting);
@@ -274,7 +309,8 @@ void TarvokRenderApp::writeDry (const Job& job, TarvokAudioFiles& formats, float
                 throw TarvokRenderFailure::file (job.dry.getFullPathName() + ": writing failed (disk full?)");
         }
 
-        result.dryPeak = counter.getPeak();
+        // As the file holds it: an integer format clamps at full scale.
+        result.dryPeak = bitDepth != TarvokAudioFiles::floatBitDepth ? juce::jmin (counter.getPeak(), 1.0f) : counter.getPeak();
         if (bitDepth != TarvokAudioFiles::floatBitDepth)
             result.dryClippedSamples = counter.getSamplesBeyondFullScale();
     }

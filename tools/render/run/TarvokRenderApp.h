@@ -24,6 +24,10 @@ private:
     void renderAll();
     std::unique_ptr<TarvokRenderResult> renderJob (const Job& job, const juce::String& label,
                                                    const std::function<bool (double secondsDone)>& onProgress) const;
+    /** Renders the job's input into its output (if any), lowered by a trim after the processor. */
+    std::unique_ptr<TarvokRenderResult> renderOutput (const Job& job, const juce::String& label, TarvokAudioFiles& formats,
+                                                      double outputTrimDecibels,
+                                                      const std::function<bool (double secondsDone)>& onProgress) const;
     void report (const TarvokRenderResult& result, const Job& job);
     void writeDry (const Job& job, TarvokAudioFiles& formats, float gain, TarvokRenderResult& result) const;
     static std::vector<TarvokRenderResult::Setting> settingsOf (juce::AudioProcessor& processor, const TarvokAutomation& automation);

@@ -46,8 +46,10 @@ std::unique_ptr<TarvokRenderStats> TarvokRenderer::render (juce::AudioFormatRead
     if (destination != nullptr)
         feeds.push_back ({ &writer.emplace (*destination), TarvokRenderStats::outputSignal });
 
+    juce::AudioBuffer<float> stored (stats->measuresStoredSignal() ? outs : 0, blockSize);
+
     // The meters and the writer run beside the effect; this thread reads and processes.
-    TarvokChunkThreads threads ({ ins, outs }, feeds, helperThreads, blockSize);
+    TarvokChunkThreads threads (stats->getChannelsPerSignal(), feeds, helperThreads, blockSize);
     auto checkWritten = [&writer]
     {
         if (writer && writer->hasFailed())
@@ -71,9 +73,16 @@ std::unique_ptr<TarvokRenderStats> TarvokRenderer::render (juce::AudioFormatRead
 
         threads.write (TarvokRenderStats::inputSignal, block, numSamples);
         processor.processBlock (block, midi);
+        if (outputTrim != 1.0f)
+            block.applyGain (0, numSamples, outputTrim);
         stats->addLevels (processor.lastInputLevel.load (std::memory_order_relaxed),
                           processor.lastOutputLevel.load (std::memory_order_relaxed), numSamples);
         threads.write (TarvokRenderStats::outputSignal, block, numSamples);
+        if (stats->measuresStoredSignal())
+        {
+            TarvokRenderStats::clampToFullScale (block, stored, numSamples);
+            threads.write (TarvokRenderStats::storedSignal, stored, numSamples);
+        }
         threads.advance (numSamples);
         checkWritten();
 

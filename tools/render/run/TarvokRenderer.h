@@ -25,6 +25,9 @@ public:
     TarvokRenderer (juce::VRXAudioProcessorBase& processor, int blockSize, const TarvokAutomation& automation,
                     const TarvokRenderStats::Measures& measures, int helperThreads);
 
+    /** A gain on the processor's output, before it is measured and written (1: none). */
+    void setOutputTrim (float gain) noexcept { outputTrim = gain; }
+
     /** Prepares the processor at the source's rate and renders the whole source.
         Throws TarvokRenderFailure on a read or write error, when interrupted or abandoned. */
     std::unique_ptr<TarvokRenderStats> render (juce::AudioFormatReader& source, juce::AudioFormatWriter* destination,
@@ -36,4 +39,5 @@ private:
     const TarvokAutomation& automation;
     const TarvokRenderStats::Measures measures;
     const int helperThreads;
+    float outputTrim = 1.0f;
 };
