@@ -803,7 +803,19 @@ double integratedLoudnessOf (const juce::AudioBuffer<float>& audio)
 }
 }
 
-using RenderMatchDry = RenderFixture;
+class RenderMatchDry : public RenderFixture
+{
+protected:
+    /** Runs once for the text summary, once more for the JSON; json is void where either run failed. */
+    void runTextAndJson (const juce::StringArray& arguments, Result& text, juce::var& json) const
+    {
+        text = run (arguments);
+        ASSERT_EQ (text.exitCode, 0) << text.err;
+        const auto jsonRun = run (arguments + juce::StringArray { "--json", "--force" });
+        ASSERT_EQ (jsonRun.exitCode, 0) << jsonRun.err;
+        ASSERT_TRUE (juce::JSON::parse (jsonRun.out, json).wasOk()) << jsonRun.out;
+    }
+};
 
 TEST_F (RenderMatchDry, DryCopyHasTheProcessedLoudnessAndOnlyAGainApplied)
 {
@@ -813,13 +825,9 @@ TEST_F (RenderMatchDry, DryCopyHasTheProcessedLoudnessAndOnlyAGainApplied)
     writeWav (file ("in.wav"), input);
     const juce::StringArray arguments { "in.wav", "-o", "out.wav", "--bits", "32", "--punch", "80", "--clip", "60", "--match-dry" };
 
-    const auto text = run (arguments);
-    ASSERT_EQ (text.exitCode, 0) << text.err;
-    const auto json = run (arguments + juce::StringArray { "--json", "--force" });
-    ASSERT_EQ (json.exitCode, 0) << json.err;
-
+    Result text;
     juce::var summary;
-    ASSERT_TRUE (juce::JSON::parse (json.out, summary).wasOk()) << json.out;
+    ASSERT_NO_FATAL_FAILURE (runTextAndJson (arguments, text, summary));
     EXPECT_EQ (summary["dry_file"].toString(), file ("out-dry.wav").getFullPathName());
     const auto gainDb = (double) summary["dry_gain_db"];
     EXPECT_GT (gainDb, 1.0) << "the effect makes the signal louder, so the dry copy is raised";
@@ -861,12 +869,9 @@ TEST_F (RenderMatchDry, TheLoudestPresetGivesAMatchedPairWhereNeitherCopyClips)
     for (const auto& inputAndOutputs : cases)
     {
         const auto arguments = inputAndOutputs + juce::StringArray { "--preset", "Hard Smash", "--match-dry", "--bits", "24" };
-        const auto text = run (arguments);
-        ASSERT_EQ (text.exitCode, 0) << text.err;
-        const auto json = run (arguments + juce::StringArray { "--json", "--force" });
-        ASSERT_EQ (json.exitCode, 0) << json.err;
+        Result text;
         juce::var summary;
-        ASSERT_TRUE (juce::JSON::parse (json.out, summary).wasOk()) << json.out;
+        ASSERT_NO_FATAL_FAILURE (runTextAndJson (arguments, text, summary));
 
         const auto processed = readAudio (juce::File (summary["output_file"].toString()));
         const auto dry = readAudio (juce::File (summary["dry_file"].toString()));
