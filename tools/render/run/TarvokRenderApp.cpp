@@ -28,9 +28,8 @@ int TarvokRenderApp::run (const juce::StringArray& arguments, std::ostream& out,
     }
 }
 
-TarvokRenderApp::TarvokRenderApp (const TarvokRenderOptions& optionsInForce, const TarvokRenderPlan& planToRun,
-                                  std::ostream& outputStream, std::ostream& errorStream)
-    : options (optionsInForce), plan (planToRun), out (outputStream), err (errorStream)
+TarvokRenderApp::TarvokRenderApp (const TarvokRenderPlan& planToRun, std::ostream& outputStream, std::ostream& errorStream)
+    : plan (planToRun), settings (planToRun.getSettings()), out (outputStream), err (errorStream)
 {
 }
 
@@ -62,7 +61,7 @@ void TarvokRenderApp::execute (const TarvokRenderOptions& options, std::ostream&
         for (const auto& warning : job.warnings)
             warn (err, warning);
 
-    TarvokRenderApp app (options, plan, out, err);
+    TarvokRenderApp app (plan, out, err);
     app.renderAll();
 
     if (plan.getStateOutput() != juce::File())
@@ -81,8 +80,8 @@ void TarvokRenderApp::renderAll()
         lengths.push_back (jobs[index].seconds);
     }
 
-    TarvokRenderProgress progress (labels, lengths, ! options.quiet && TarvokRenderProgress::stderrIsTerminal());
-    TarvokParallelJobs parallel (jobs.size(), threadBudget());
+    TarvokRenderProgress progress (labels, lengths, settings.showsProgress && TarvokRenderProgress::stderrIsTerminal());
+    TarvokParallelJobs parallel (jobs.size(), settings.threadBudget);
     std::vector<std::unique_ptr<TarvokRenderResult>> results (jobs.size());
     size_t numReported = 0;
 
@@ -125,8 +124,8 @@ std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderJob (const Job& job, 
     if (job.dry != juce::File())
     {
         // Matched to the processed file's integrated loudness; as it is without --match-dry.
-        result->dryMatched = options.matchDry;
-        const auto match = options.matchDry ? TarvokDryMatch::of (*result->stats) : std::nullopt;
+        result->dryMatched = settings.matchesDry;
+        const auto match = settings.matchesDry ? TarvokDryMatch::of (*result->stats) : std::nullopt;
 
         // Where the pair does not fit at the output's loudness, the output is rendered again, lower.
         if (match && match->outputTrimDecibels < 0.0)
@@ -165,7 +164,7 @@ std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderOutput (const Job& jo
     result->warnings.addArray (job.warnings);
 
     QuelmoraTarvokVeskAudioProcessor processor;
-    TarvokRenderer::configure (processor, (int) source->numChannels, options.stereo, source->sampleRate, options.blockSize);
+    TarvokRenderer::configure (processor, (int) source->numChannels, settings.stereo, source->sampleRate, settings.blockSize);
     plan.applySettings (processor);
     result->numChannels = processor.getTotalNumOutputChannels();
     result->settings = settingsOf (processor, plan.getAutomation());
@@ -186,8 +185,8 @@ std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderOutput (const Job& jo
 
     // The meters need the summary's figures only; the level over time only for a picture.
     const auto storesIntegers = job.output != juce::File() && result->bitDepth != TarvokAudioFiles::floatBitDepth;
-    const TarvokRenderStats::Measures measures { ! options.noMeter, job.plot != juce::File(), storesIntegers };
-    TarvokRenderer renderer (processor, options.blockSize, plan.getAutomation(), measures, helperThreadsPerJob());
+    const TarvokRenderStats::Measures measures { settings.measuresLoudness, job.plot != juce::File(), storesIntegers };
+    TarvokRenderer renderer (processor, settings.blockSize, plan.getAutomation(), measures, helperThreadsPerJob());
     renderer.setOutputTrim ((float) juce::Decibels::decibelsToGain (outputTrimDecibels));
 
     const auto startMs = juce::Time::getMillisecondCounterHiRes();
@@ -210,17 +209,16 @@ void TarvokRenderApp::report (const TarvokRenderResult& result, const Job& job)
 {
     // Drawn here, on the main thread: JUCE's fonts and images are not for several threads at once.
     if (job.plot != juce::File())
-        TarvokRenderPlot::write (result, job.plot, options.plotGainRange);
+        TarvokRenderPlot::write (result, job.plot, settings.plotGainRange);
 
-    const auto showsSummary = ! options.json && ! options.quiet;
-    if (options.json)
+    if (settings.printsJson)
         out << TarvokRenderJson::format (result) << std::endl;
-    else if (showsSummary)
+    else if (settings.printsSummary)
         out << TarvokRenderSummary::format (result) << std::flush;
 
     // Clipped files are worth a word even when no summary says so; a true peak above
     // 0 dBTP always is, since the summary's figure alone reads as all clear.
-    if (! showsSummary)
+    if (! settings.printsSummary)
         for (const auto& line : TarvokRenderSummary::clippingWarnings (result))
             warn (err, line);
     for (const auto& line : TarvokRenderSummary::truePeakWarnings (result))
@@ -269,17 +267,12 @@ void TarvokRenderApp::warn (std::ostream& stream, const juce::String& warning)
     stream << "tarvok-render: warning: " << warning << std::endl;
 }
 
-int TarvokRenderApp::threadBudget() const
-{
-    return options.jobs > 0 ? options.jobs : juce::SystemStats::getNumCpus();
-}
-
 int TarvokRenderApp::helperThreadsPerJob() const
 {
     // The budget is shared by the files rendered at once; each file's share beyond its
     // render thread goes to its meters and its writer.
-    const auto filesAtOnce = juce::jlimit (1, threadBudget(), (int) plan.getJobs().size());
-    return threadBudget() / filesAtOnce - 1;
+    const auto filesAtOnce = juce::jlimit (1, settings.threadBudget, (int) plan.getJobs().size());
+    return settings.threadBudget / filesAtOnce - 1;
 }
 
 void TarvokRenderApp::writeDry (const Job& job, TarvokAudioFiles& formats, float gain, TarvokRenderResult& result) const
