@@ -16,6 +16,9 @@ public:
     /** Keeps the interrupt and termination signals away from the calling thread. */
     static void blockInterruptsOnThisThread();
 
+    /** True when the standard error stream is a terminal, where a progress bar belongs. */
+    static bool isStderrATerminal();
+
     static int currentProcessId();
     static bool isProcessRunning (int processId);
 

@@ -25,6 +25,11 @@ void TarvokPlatform::blockInterruptsOnThisThread()
     pthread_sigmask (SIG_BLOCK, &interrupts, nullptr);
 }
 
+bool TarvokPlatform::isStderrATerminal()
+{
+    return isatty (STDERR_FILENO) != 0;
+}
+
 int TarvokPlatform::currentProcessId()
 {
     return (int) getpid();
