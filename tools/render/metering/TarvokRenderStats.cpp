@@ -1,10 +1,8 @@
 #include "TarvokRenderStats.h"
 
-TarvokRenderStats::TarvokRenderStats (int numInputChannels, int numOutputChannels, double sampleRate, Measures measures)
-    : input (numInputChannels, sampleRate, measures), output (numOutputChannels, sampleRate, measures),
-      // The picture shows the processor's output; the file's level over time is not drawn.
-      stored (measures.storedSignal ? std::make_unique<Signal> (numOutputChannels, sampleRate, Measures { measures.loudness, false })
-                                    : nullptr)
+TarvokRenderStats::TarvokRenderStats (int numInputChannels, int outputChannels, double rate, Measures measures)
+    : numOutputChannels (outputChannels), sampleRate (rate), measuresLoudnessOfFile (measures.loudness),
+      input (numInputChannels, rate, measures), output (outputChannels, rate, measures)
 {
 }
 
@@ -13,24 +11,16 @@ std::vector<TarvokChunkThreads::Feed> TarvokRenderStats::getFeeds()
     std::vector<TarvokChunkThreads::Feed> feeds;
     input.addFeeds (feeds, inputSignal);
     output.addFeeds (feeds, outputSignal);
-    if (stored != nullptr)
-        stored->addFeeds (feeds, storedSignal);
     return feeds;
 }
 
-std::vector<int> TarvokRenderStats::getChannelsPerSignal() const
+std::vector<TarvokChunkThreads::Feed> TarvokRenderStats::measureStoredSignal()
 {
-    std::vector<int> channels { input.counter.getNumChannels(), output.counter.getNumChannels() };
-    if (stored != nullptr)
-        channels.push_back (stored->counter.getNumChannels());
-    return channels;
-}
-
-void TarvokRenderStats::clampToFullScale (const juce::AudioBuffer<float>& output, juce::AudioBuffer<float>& stored, int numFrames)
-{
-    // The integer formats clamp to [-1, 1] before they scale to their range.
-    for (int channel = 0; channel < stored.getNumChannels(); ++channel)
-        juce::FloatVectorOperations::clip (stored.getWritePointer (channel), output.getReadPointer (channel), -1.0f, 1.0f, numFrames);
+    // The picture shows the processor's output; the file's level over time is not drawn.
+    stored = std::make_unique<Signal> (numOutputChannels, sampleRate, Measures { measuresLoudnessOfFile, false });
+    std::vector<TarvokChunkThreads::Feed> feeds;
+    stored->addFeeds (feeds, 0);
+    return feeds;
 }
 
 void TarvokRenderStats::addLevels (float inputLevel, float outputLevel, int numSamples)

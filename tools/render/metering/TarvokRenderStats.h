@@ -13,9 +13,9 @@
     processor's per-block levels as rising edges. The signals reach the counters and
     meters through the feeds, on whichever threads the render runs them.
 
-    An integer file holds the output clamped to full scale. For one, the output is also
-    measured as stored (the stored signal), and the output's figures below are the file's;
-    the float figures stand beside them.
+    An integer file holds the output clamped to full scale. Where it clamped, the written
+    file is measured too (the stored signal, fed after the render), and the output's
+    figures below are the file's; the float figures stand beside them.
 */
 class TarvokRenderStats
 {
@@ -24,21 +24,16 @@ public:
     {
         bool loudness = true;  // loudness and true peak (libebur128), the costly part
         bool envelope = true;  // the level over time, for the picture
-        bool storedSignal = false; // the output as an integer file stores it
     };
 
-    enum SignalIndex { inputSignal, outputSignal, storedSignal };
+    enum SignalIndex { inputSignal, outputSignal };
 
     TarvokRenderStats (int numInputChannels, int numOutputChannels, double sampleRate, Measures measures);
 
     /** Every counter and meter, each with the signal it takes. */
     std::vector<TarvokChunkThreads::Feed> getFeeds();
-    /** The channels of each signal, by SignalIndex. */
-    std::vector<int> getChannelsPerSignal() const;
-    bool measuresStoredSignal() const noexcept { return stored != nullptr; }
-
-    /** Clamps the output to what an integer file stores, into `stored`. */
-    static void clampToFullScale (const juce::AudioBuffer<float>& output, juce::AudioBuffer<float>& stored, int numFrames);
+    /** Starts measuring the written file, as one signal: the counters and meters it is fed to. */
+    std::vector<TarvokChunkThreads::Feed> measureStoredSignal();
 
     /** The processor's levels after a block of numSamples. */
     void addLevels (float inputLevel, float outputLevel, int numSamples);
@@ -63,8 +58,8 @@ public:
     /** Output integrated loudness (the file's) against the input's, in LU; nothing if either is silent. */
     std::optional<double> getLoudnessGain() const { return loudnessGain (file()); }
 
-    /** True when the file holds other figures than the float output: it clamped samples. */
-    bool fileDiffersFromFloat() const noexcept { return stored != nullptr && getOutputSamplesBeyondFullScale() > 0; }
+    /** True when the written file was measured apart from the float output. */
+    bool fileDiffersFromFloat() const noexcept { return stored != nullptr; }
     /** The processor's output before a file's format clamped it. */
     float getFloatOutputPeak() const noexcept                       { return output.counter.getPeak(); }
     TarvokLoudnessMeter::Reading getFloatOutputLoudness() const     { return output.readLoudness(); }
@@ -104,6 +99,9 @@ private:
     std::optional<double> rmsChange (const Signal& result) const;
     std::optional<double> loudnessGain (const Signal& result) const;
 
+    const int numOutputChannels;
+    const double sampleRate;
+    const bool measuresLoudnessOfFile;
     Signal input, output;
     std::unique_ptr<Signal> stored;
     juce::int64 position = 0;

@@ -11,7 +11,6 @@ public:
 
     void add (const juce::AudioBuffer<float>& block, int numFrames) override;
 
-    int getNumChannels() const noexcept                   { return numChannels; }
     float getPeak() const noexcept                        { return peak; }
     double getRms() const;
     /** Samples an integer file stores as full scale. */

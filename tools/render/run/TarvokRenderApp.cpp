@@ -184,14 +184,12 @@ std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderOutput (const Job& jo
     }
 
     // The meters need the summary's figures only; the level over time only for a picture.
-    const auto storesIntegers = job.output != juce::File() && result->bitDepth != TarvokAudioFiles::floatBitDepth;
-    const TarvokRenderStats::Measures measures { settings.measuresLoudness, job.plot != juce::File(), storesIntegers };
+    const TarvokRenderStats::Measures measures { settings.measuresLoudness, job.plot != juce::File() };
     TarvokRenderer renderer (processor, settings.blockSize, plan.getAutomation(), measures, helperThreadsPerJob());
     renderer.setOutputTrim ((float) juce::Decibels::decibelsToGain (outputTrimDecibels));
 
     const auto startMs = juce::Time::getMillisecondCounterHiRes();
     result->stats = renderer.render (*source, writer.get(), [&] (juce::int64 samplesDone) { return onProgress ((double) samplesDone / source->sampleRate); });
-    result->elapsedSeconds = (juce::Time::getMillisecondCounterHiRes() - startMs) / 1000.0;
 
     writer.reset(); // completes the file's header before it is moved into place
     if (safeOutput != nullptr)
@@ -200,8 +198,13 @@ std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderOutput (const Job& jo
         result->output = job.output;
         if (result->bitDepth != TarvokAudioFiles::floatBitDepth)
             result->clippedSamples = result->stats->getOutputSamplesBeyondFullScale();
+
+        // What the file holds differs from the float output only where its format clamped it.
+        if (result->clippedSamples.value_or (0) > 0)
+            TarvokRenderer::measureWritten (*formats.openInput (job.output).reader, *result->stats, helperThreadsPerJob());
     }
 
+    result->elapsedSeconds = (juce::Time::getMillisecondCounterHiRes() - startMs) / 1000.0;
     return result;
 }
 

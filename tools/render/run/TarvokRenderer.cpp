@@ -46,10 +46,8 @@ std::unique_ptr<TarvokRenderStats> TarvokRenderer::render (juce::AudioFormatRead
     if (destination != nullptr)
         feeds.push_back ({ &writer.emplace (*destination), TarvokRenderStats::outputSignal });
 
-    juce::AudioBuffer<float> stored (stats->measuresStoredSignal() ? outs : 0, blockSize);
-
     // The meters and the writer run beside the effect; this thread reads and processes.
-    TarvokChunkThreads threads (stats->getChannelsPerSignal(), feeds, helperThreads, blockSize);
+    TarvokChunkThreads threads ({ ins, outs }, feeds, helperThreads, blockSize);
     auto checkWritten = [&writer]
     {
         if (writer && writer->hasFailed())
@@ -78,11 +76,6 @@ std::unique_ptr<TarvokRenderStats> TarvokRenderer::render (juce::AudioFormatRead
         stats->addLevels (processor.lastInputLevel.load (std::memory_order_relaxed),
                           processor.lastOutputLevel.load (std::memory_order_relaxed), numSamples);
         threads.write (TarvokRenderStats::outputSignal, block, numSamples);
-        if (stats->measuresStoredSignal())
-        {
-            TarvokRenderStats::clampToFullScale (block, stored, numSamples);
-            threads.write (TarvokRenderStats::storedSignal, stored, numSamples);
-        }
         threads.advance (numSamples);
         checkWritten();
 
@@ -95,4 +88,27 @@ std::unique_ptr<TarvokRenderStats> TarvokRenderer::render (juce::AudioFormatRead
     threads.finish();
     checkWritten();
     return stats;
+}
+
+void TarvokRenderer::measureWritten (juce::AudioFormatReader& written, TarvokRenderStats& stats, int helperThreads)
+{
+    const auto numChannels = (int) written.numChannels;
+    const auto blockSize = TarvokChunkThreads::framesPerChunk;
+    juce::AudioBuffer<float> block (numChannels, blockSize);
+    TarvokChunkThreads threads ({ numChannels }, stats.measureStoredSignal(), helperThreads, blockSize);
+
+    for (juce::int64 done = 0; done < written.lengthInSamples; done += blockSize)
+    {
+        if (TarvokInterruptFlag::isRaised())
+            throw TarvokRenderFailure (TarvokRenderFailure::interrupted, "interrupted while measuring the written file");
+
+        const auto numFrames = (int) juce::jmin ((juce::int64) blockSize, written.lengthInSamples - done);
+        if (! written.read (block.getArrayOfWritePointers(), numChannels, done, numFrames))
+            throw TarvokRenderFailure::file ("reading the written file back failed");
+
+        threads.write (0, block, numFrames);
+        threads.advance (numFrames);
+    }
+
+    threads.finish();
 }

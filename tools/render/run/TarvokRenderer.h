@@ -33,6 +33,10 @@ public:
     std::unique_ptr<TarvokRenderStats> render (juce::AudioFormatReader& source, juce::AudioFormatWriter* destination,
                               const ProgressCallback& progress);
 
+    /** Measures a written file into the stats' stored signal, on helperThreads threads besides
+        this one. Throws TarvokRenderFailure on a read error or when interrupted. */
+    static void measureWritten (juce::AudioFormatReader& written, TarvokRenderStats& stats, int helperThreads);
+
 private:
     juce::VRXAudioProcessorBase& processor;
     const int blockSize;
