@@ -613,7 +613,8 @@ TEST (SafeOutputFile, RemovesTheTemporaryFilesOfProcessesThatHaveEnded)
     const auto running = folder.getChildFile (".out.wav.tarvok-tmp-" + juce::String ((int) getppid()));
     const auto otherTarget = folder.getChildFile (".other.wav.tarvok-tmp-" + juce::String ((int) child));
     const auto notOurs = folder.getChildFile (".out.wav.tarvok-tmp-notes");
-    for (const auto& file : { stale, running, otherTarget, notOurs })
+    const auto noProcess = folder.getChildFile (".out.wav.tarvok-tmp-");
+    for (const auto& file : { stale, running, otherTarget, notOurs, noProcess })
         ASSERT_TRUE (file.replaceWithText ("left"));
 
     {
@@ -626,6 +627,7 @@ TEST (SafeOutputFile, RemovesTheTemporaryFilesOfProcessesThatHaveEnded)
     EXPECT_TRUE (running.exists());
     EXPECT_TRUE (otherTarget.exists());
     EXPECT_TRUE (notOurs.exists());
+    EXPECT_TRUE (noProcess.exists());
     EXPECT_EQ (target.loadFileAsString(), "new");
 
     folder.deleteRecursively();

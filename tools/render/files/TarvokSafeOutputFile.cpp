@@ -34,7 +34,7 @@ void TarvokSafeOutputFile::removeStaleTemporaryFiles (const juce::File& target)
                                                              juce::File::findFiles))
     {
         const auto processId = entry.getFile().getFileName().fromFirstOccurrenceOf (prefix, false, false);
-        if (processId.containsOnly ("0123456789") && processId.length() <= 9
+        if (processId.isNotEmpty() && processId.containsOnly ("0123456789") && processId.length() <= 9
             && ! TarvokPlatform::isProcessRunning (processId.getIntValue()))
             entry.getFile().deleteFile();
     }

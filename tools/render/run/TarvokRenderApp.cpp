@@ -124,16 +124,13 @@ std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderJob (const Job& job, 
     if (job.dry != juce::File())
     {
         // Matched to the processed file's integrated loudness; as it is without --match-dry.
-        result->dryMatched = settings.matchesDry;
         const auto match = settings.matchesDry ? TarvokDryMatch::of (*result->stats) : std::nullopt;
 
         // Where the pair does not fit at the output's loudness, the output is rendered again, lower.
         if (match && match->outputTrimDecibels < 0.0)
-        {
             result = renderOutput (job, label, formats, match->outputTrimDecibels, onProgress);
-            result->dryMatched = true;
-        }
 
+        result->dryMatched = settings.matchesDry;
         if (match)
         {
             result->dryGainDecibels = match->dryGainDecibels;
