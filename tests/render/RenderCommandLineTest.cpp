@@ -856,9 +856,9 @@ TEST_F (RenderMatchDry, DemoDryIsMatchedOnRequestOnly)
     EXPECT_NEAR (integratedLoudnessOf (louder), numbersOnLine (matched.out, "loudness")[1], 0.1) << matched.out;
 }
 
-// The loudest preset lifts the loudness far beyond what the dry copy can take under full scale:
-// the pair is matched at a level both fit, neither file holds a sample at full scale, and the
-// summary and the JSON say at which level.
+// The loudest preset with its Output trim undone lifts the loudness far beyond what the dry copy
+// can take under full scale: the pair is matched at a level both fit, neither file holds a
+// sample at full scale, and the summary and the JSON say at which level.
 TEST_F (RenderMatchDry, TheLoudestPresetGivesAMatchedPairWhereNeitherCopyClips)
 {
     writeWav (file ("hot.wav"), testSignal (2, 96000)); // float, with hits above full scale
@@ -868,7 +868,8 @@ TEST_F (RenderMatchDry, TheLoudestPresetGivesAMatchedPairWhereNeitherCopyClips)
 
     for (const auto& inputAndOutputs : cases)
     {
-        const auto arguments = inputAndOutputs + juce::StringArray { "--preset", "Hard Smash", "--match-dry", "--bits", "24" };
+        const auto arguments = inputAndOutputs + juce::StringArray { "--preset", "Hard Smash", "--output-gain", "0",
+                                                                     "--match-dry", "--bits", "24" };
         Result text;
         juce::var summary;
         ASSERT_NO_FATAL_FAILURE (runTextAndJson (arguments, text, summary));
