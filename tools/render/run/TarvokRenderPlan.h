@@ -8,8 +8,8 @@
     What a run will do, worked out from the command line before a single file is
     written: which inputs go to which outputs, pictures and dry copies, the state and
     automation to render with, and how it renders and reports. Everything that could stop
-    the run is checked here. It is the whole of what the run needs: it keeps nothing of the
-    options, which the app does not read past the plan.
+    the run is checked here. It is the whole of what the run needs: it holds its own copy
+    of what it takes from the options, and the app reads the plan alone.
 */
 class TarvokRenderPlan
 {
