@@ -177,9 +177,12 @@ TEST_F (RenderSettings, NamesAndValuesBetweenStepsAreTakenAsTheWindowTakesThemAn
     EXPECT_EQ (parameters["paramClipBypass"], juce::var (true));
     EXPECT_EQ (parameters.getDynamicObject()->getProperties().size(), 8);
 
+    // Gains carry their sign as every level of the summary does; 0 and percentages none.
     const auto text = run ({ "in.wav", "-o", "text.wav", "--clip", "34", "--mode", "soft", "--punch-off" });
     EXPECT_TRUE (text.out.contains ("  settings     Input 0 dB, Output 0 dB, Mix 100 %, Punch 0 %, Punch stage off, Clip 34 %, "
                                     "Clip - Mode soft, Clip stage on\n")) << text.out;
+    const auto gains = run ({ "in.wav", "-o", "gains.wav", "--input-gain", "6", "--output-gain", "-3" });
+    EXPECT_TRUE (gains.out.contains ("  settings     Input +6 dB, Output -3 dB, Mix 100 %")) << gains.out;
 }
 
 TEST_F (RenderSettings, AutomationPastTheEndAndRepeatedTimesAreReported)
