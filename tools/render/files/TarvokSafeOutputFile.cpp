@@ -1,38 +1,8 @@
 #include "TarvokSafeOutputFile.h"
 #include "TarvokCheckedFileStream.h"
 #include "TarvokInterruptFlag.h"
+#include "TarvokPlatform.h"
 #include "TarvokRenderFailure.h"
-
-#if JUCE_WINDOWS
- #include <windows.h>
-#else
- #include <cstdio>
- #include <unistd.h>
-#endif
-
-namespace
-{
-    int currentProcessId()
-    {
-       #if JUCE_WINDOWS
-        return (int) GetCurrentProcessId();
-       #else
-        return (int) getpid();
-       #endif
-    }
-
-    // Replaces an existing target in one step; File::moveFileTo would delete it first.
-    // Windows' rename() refuses an existing target and takes its paths in the ANSI code page.
-    bool replaceAtomically (const juce::File& source, const juce::File& target)
-    {
-       #if JUCE_WINDOWS
-        return MoveFileExW (source.getFullPathName().toWideCharPointer(), target.getFullPathName().toWideCharPointer(),
-                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-       #else
-        return std::rename (source.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
-       #endif
-    }
-}
 
 TarvokSafeOutputFile::TarvokSafeOutputFile (const juce::File& targetFile)
     : target (targetFile), temporary (temporaryFileFor (targetFile))
@@ -45,13 +15,34 @@ TarvokSafeOutputFile::~TarvokSafeOutputFile()
         temporary.deleteFile();
 }
 
+juce::String TarvokSafeOutputFile::temporaryPrefixFor (const juce::File& target)
+{
+    return "." + target.getFileName() + ".tarvok-tmp-";
+}
+
 juce::File TarvokSafeOutputFile::temporaryFileFor (const juce::File& target)
 {
-    return target.getSiblingFile ("." + target.getFileName() + ".tarvok-tmp-" + juce::String (currentProcessId()));
+    return target.getSiblingFile (temporaryPrefixFor (target) + juce::String (TarvokPlatform::currentProcessId()));
+}
+
+void TarvokSafeOutputFile::removeStaleTemporaryFiles (const juce::File& target)
+{
+    // A render killed outright (SIGKILL, a power cut) leaves its temporary file behind;
+    // the next run for the same target removes those whose process has gone.
+    const auto prefix = temporaryPrefixFor (target);
+    for (const auto& entry : juce::RangedDirectoryIterator (target.getParentDirectory(), false, prefix + "*",
+                                                             juce::File::findFiles))
+    {
+        const auto processId = entry.getFile().getFileName().fromFirstOccurrenceOf (prefix, false, false);
+        if (processId.isNotEmpty() && processId.containsOnly ("0123456789") && processId.length() <= 9
+            && ! TarvokPlatform::isProcessRunning (processId.getIntValue()))
+            entry.getFile().deleteFile();
+    }
 }
 
 std::unique_ptr<juce::FileOutputStream> TarvokSafeOutputFile::createStream()
 {
+    removeStaleTemporaryFiles (target);
     temporary.deleteFile();
     writeFailed.store (false);
     auto stream = std::make_unique<TarvokCheckedFileStream> (temporary, writeFailed);
@@ -72,7 +63,7 @@ void TarvokSafeOutputFile::commit()
     if (writeFailed.load())
         throw TarvokRenderFailure::file (target.getFullPathName() + ": writing failed (disk full?)");
 
-    if (! replaceAtomically (temporary, target))
+    if (! TarvokPlatform::replaceFile (temporary, target))
         throw TarvokRenderFailure::file (target.getFullPathName() + ": cannot move the finished file into place");
 
     committed = true;

@@ -3,8 +3,9 @@
 #include <atomic>
 
 /**
-    Turns SIGINT and SIGTERM (on Windows: Ctrl+C, Ctrl+Break and closing the console) into a flag that the render loop polls, so that an
-    interrupted render can remove its temporary file before the program ends.
+    Turns SIGINT and SIGTERM (on Windows Ctrl+C, Ctrl+Break and closing the console) into
+    a flag that the render loop polls, so that an interrupted render can remove its
+    temporary file before the program ends.
     The handler only stores to a lock-free atomic, which is safe in a signal handler.
 */
 class TarvokInterruptFlag
