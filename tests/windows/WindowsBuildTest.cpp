@@ -294,7 +294,7 @@ TEST_F (WindowsBuild, OutputsEqualTheLinuxRenderersBitForBit)
         ASSERT_EQ (windowsRun.exitCode, 0) << windowsRun.err;
         EXPECT_EQ (bytesOf (windowsRendered), bytesOf (linuxRendered));
 
-        const auto linuxHosted = file ("onLinux-vst3.wav"), windowsHosted = file ("windows-vst3.wav");
+        const auto linuxHosted = file ("linux-vst3.wav"), windowsHosted = file ("windows-vst3.wav");
         std::vector<Argument> linuxProbeArguments { juce::String ("process"), input, linuxHosted, juce::String (outputCase.blockSize) };
         linuxProbeArguments.insert (linuxProbeArguments.end(), probeArguments.begin(), probeArguments.end());
         auto windowsProbeArguments = linuxProbeArguments;
@@ -324,7 +324,7 @@ TEST_F (WindowsBuild, RendererWritesTheSameBytesAtWindowsPaths)
     const auto input = music.getChildFile ("drums.wav");
     writeWav (input, testSignal (2, 24000), 24);
 
-    const auto linuxOutput = file ("onLinux.wav"), windowsOutput = music.getChildFile (juce::CharPointer_UTF8 ("d\xc3\xbcnn.wav"));
+    const auto linuxOutput = file ("linux.wav"), windowsOutput = music.getChildFile (juce::CharPointer_UTF8 ("d\xc3\xbcnn.wav"));
     ASSERT_EQ (run ({ input.getFullPathName(), "-o", linuxOutput.getFullPathName(), "--preset", "Drum Bus", "--no-meter" }).exitCode, 0);
 
     for (const auto* pass : { "first", "replacing" })
