@@ -124,6 +124,19 @@ protected:
         return data;
     }
 
+    // More colours than a blank or single-colour screen has.
+    static constexpr int drawnColours = 1000;
+
+    /** Saves the screen's area (WIDTHxHEIGHT+X+Y) as a PNG file; the number of colours in it. */
+    int photographScreen (const juce::File& png, const juce::String& area) const
+    {
+        const auto taken = runCommand ({ "/usr/bin/import", "-window", "root", "-crop", area, png.getFullPathName() });
+        EXPECT_EQ (taken.exitCode, 0) << taken.err;
+        const auto colours = runCommand ({ "/usr/bin/identify", "-format", "%k", png.getFullPathName() });
+        EXPECT_EQ (colours.exitCode, 0) << colours.err;
+        return colours.out.getIntValue();
+    }
+
     static bool sameSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
     {
         if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples() || a.getNumSamples() == 0)
@@ -424,14 +437,31 @@ TEST_F (WindowsBuild, EditorOpensAndDrawsAtEverySize)
         sizesSeen.addIfNotAlreadyThere (size);
 
         const auto screenshot = screenshots.getChildFile ("editor-size-" + juce::String (sizeId) + ".png");
-        const auto crop = size.removeCharacters (" ") + "+0+0";
-        ASSERT_EQ (runCommand ({ "/usr/bin/import", "-window", "root", "-crop", crop, screenshot.getFullPathName() }).exitCode, 0);
+        const auto colours = photographScreen (screenshot, size.removeCharacters (" ") + "+0+0");
         editor.stop();
 
         // Drawn: many colours, not one blank or black field.
-        const auto colours = runCommand ({ "/usr/bin/identify", "-format", "%k", screenshot.getFullPathName() });
-        ASSERT_EQ (colours.exitCode, 0) << colours.err;
-        EXPECT_GT (colours.out.getIntValue(), 1000) << screenshot.getFullPathName();
+        EXPECT_GT (colours, drawnColours) << screenshot.getFullPathName();
     }
     EXPECT_EQ (sizesSeen.size(), 3);
+}
+
+TEST_F (WindowsBuild, StandaloneOpensItsWindow)
+{
+    // The empty screen is black: the window is there once the screen shows many colours.
+    const auto screenshot = windowsTree().getChildFile ("screenshots/standalone.png");
+    ASSERT_TRUE (screenshot.getParentDirectory().createDirectory());
+    ChildProgram standalone ({ wine.getFullPathName(),
+                               windowsTree().getChildFile ("QuelmoraTarvokVesk_artefacts/Release/Standalone/" TARVOK_PRODUCT ".exe").getFullPathName() },
+                             { {}, folder, file ("standalone.out"), {} });
+
+    const auto end = juce::Time::getMillisecondCounterHiRes() + 120000.0; // only ends a hang
+    auto colours = 0;
+    while (standalone.isRunning() && juce::Time::getMillisecondCounterHiRes() < end
+           && (colours = photographScreen (screenshot, "1920x1200+0+0")) <= drawnColours)
+        juce::Thread::sleep (1000);
+
+    EXPECT_TRUE (standalone.isRunning()) << file ("standalone.out").loadFileAsString();
+    EXPECT_GT (colours, drawnColours) << screenshot.getFullPathName();
+    standalone.stop();
 }
