@@ -97,7 +97,9 @@ TEST_F (Lv2BundleTest, EachPluginHasAControlPortPerParameterAsTheProcessorDefine
             const auto isSwitch = dynamic_cast<const juce::AudioParameterBool*> (&ranged) != nullptr;
             const auto* choice = dynamic_cast<const juce::AudioParameterChoice*> (&ranged);
             EXPECT_EQ (lilv_port_has_property (plugin, port, nodes.uri (LV2_CORE__toggled)), isSwitch);
-            EXPECT_EQ (lilv_port_has_property (plugin, port, nodes.uri (LV2_CORE__integer)), ! isSwitch);
+            // Whole numbers only for the list: hosts that clamp such ports to 0 to 1 must not
+            // clamp a stepped knob.
+            EXPECT_EQ (lilv_port_has_property (plugin, port, nodes.uri (LV2_CORE__integer)), choice != nullptr);
             EXPECT_EQ (lilv_port_has_property (plugin, port, nodes.uri (LV2_CORE__enumeration)), choice != nullptr);
             EXPECT_EQ (scalePointLabels (plugin, port), choice != nullptr ? "0 Soft, 1 Hard" : "");
 

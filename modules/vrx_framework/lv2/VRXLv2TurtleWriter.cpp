@@ -243,9 +243,11 @@ String VRXLv2TurtleWriter::describeControlPort (uint32 index, const VRXLv2Contro
 {
     StringArray properties;
 
-    if (control.isInteger)                  properties.add ("lv2:integer");
-    if (control.isToggled)                  properties.add ("lv2:toggled");
-    if (! control.scalePoints.isEmpty())    properties.add ("lv2:enumeration");
+    if (control.isToggled)
+        properties.add ("lv2:toggled");
+
+    if (! control.scalePoints.isEmpty())
+        properties.addArray ({ "lv2:integer", "lv2:enumeration" });
 
     String text;
     text << "[\n"

@@ -41,6 +41,12 @@ public:
     void parameterChanged (const String& parameterID, float newValue) override;
     virtual void setInputMode (int newInputMode);
 
+    /** Real-time safe: forgets the signal's history and ends every running ramp at its
+        target, so that the next block sounds as the first one of an instance freshly
+        prepared with the present settings. For host interfaces whose rules ask for that
+        (LV2's activate); preparing again keeps the history. */
+    virtual void startAfresh() noexcept {}
+
     /** Finds the first child whose "id" is nodeId, appending one when there is none. */
     static ValueTree getOrCreateParamNode (ValueTree& tree, const String& nodeId);
 
