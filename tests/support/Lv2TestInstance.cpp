@@ -4,11 +4,12 @@
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/state/state.h>
 
-Lv2TestInstance::Lv2TestInstance (Lv2TestHost& hostToUse, const char* uri, double sampleRate, int maxLength, bool announceBlockLength)
+Lv2TestInstance::Lv2TestInstance (Lv2TestHost& hostToUse, const char* uri, double sampleRate, int maxLength,
+                                  bool announceBlockLength, std::optional<int32_t> announcedLength)
     : host (hostToUse),
       plugin (host.findPlugin (uri)),
       maxBlockLength (maxLength),
-      blockLength (maxLength),
+      blockLength (announcedLength.value_or (maxLength)),
       mapFeature { LV2_URID__map, host.getMap() },
       unmapFeature { LV2_URID__unmap, host.getUnmap() },
       optionsFeature { LV2_OPTIONS__options, nullptr },
