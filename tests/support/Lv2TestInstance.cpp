@@ -122,9 +122,24 @@ float Lv2TestInstance::getControl (const char* symbol) const
     return index >= 0 ? controlValues[(size_t) index] : std::numeric_limits<float>::quiet_NaN();
 }
 
+bool Lv2TestInstance::connectControl (const char* symbol, float* value)
+{
+    const auto index = findControlInput (symbol);
+
+    if (index >= 0)
+        lilv_instance_connect_port (instance, (uint32_t) index, value);
+
+    return index >= 0;
+}
+
 void Lv2TestInstance::activate()
 {
     lilv_instance_activate (instance);
+}
+
+void Lv2TestInstance::deactivate()
+{
+    lilv_instance_deactivate (instance);
 }
 
 juce::AudioBuffer<float> Lv2TestInstance::process (const juce::AudioBuffer<float>& input, int blockSize)

@@ -36,7 +36,11 @@ public:
     /** The value a control input reads, to be set without a look-up; null if there is none. */
     float* findControlValue (const char* symbol);
 
+    /** Connects a control input to a value of the caller's instead; false if there is none with this symbol. */
+    bool connectControl (const char* symbol, float* value);
+
     void activate();
+    void deactivate();
 
     /** Runs the whole of input through the plug-in in blocks of blockSize (the last one shorter). */
     juce::AudioBuffer<float> process (const juce::AudioBuffer<float>& input, int blockSize);
