@@ -39,6 +39,7 @@ add_executable(tarvok_lv2_turtle
 tarvok_lv2_target(tarvok_lv2_turtle)
 
 add_library(QuelmoraTarvokVesk_LV2 MODULE
+    "${VRX_LV2_DIR}/VRXLv2DisplayLoss.cpp"
     "${VRX_LV2_DIR}/VRXLv2Entry.cpp"
     "${VRX_LV2_DIR}/VRXLv2Feature.cpp"
     "${VRX_LV2_DIR}/VRXLv2HostDrivenLoop.cpp"

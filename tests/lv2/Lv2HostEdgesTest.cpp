@@ -52,6 +52,39 @@ private:
     int connections = 0;
 };
 
+/** An X server of the test's own, on the first free display from 140 on. */
+struct VirtualDisplay
+{
+    VirtualDisplay()
+    {
+        for (int candidate = 140; candidate < 200 && server == nullptr; ++candidate)
+        {
+            const auto name = ":" + juce::String (candidate);
+
+            if (juce::File ("/tmp/.X11-unix/X" + juce::String (candidate)).exists()
+                || juce::File ("/tmp/.X" + juce::String (candidate) + "-lock").exists())
+                continue;
+
+            auto started = std::make_unique<ChildProgram> (juce::StringArray { "/usr/bin/Xvfb", name, "-nolisten", "tcp", "-screen", "0", "320x240x24" });
+
+            for (int waited = 0; waited < 10000 && started->isRunning(); waited += 10)
+            {
+                if (juce::File ("/tmp/.X11-unix/X" + juce::String (candidate)).exists())
+                {
+                    server = std::move (started);
+                    display = name;
+                    break;
+                }
+
+                std::this_thread::sleep_for (std::chrono::milliseconds (10));
+            }
+        }
+    }
+
+    std::unique_ptr<ChildProgram> server;
+    juce::String display;
+};
+
 juce::StringArray edgeHost (const juce::StringArray& arguments)
 {
     juce::StringArray command { TARVOK_LV2_EDGE_HOST };
@@ -91,38 +124,6 @@ protected:
     juce::File folder;
 };
 
-/** An X server of the test's own, on the first free display from 140 on. */
-struct VirtualDisplay
-{
-    VirtualDisplay()
-    {
-        for (int candidate = 140; candidate < 200 && server == nullptr; ++candidate)
-        {
-            const auto name = ":" + juce::String (candidate);
-
-            if (juce::File ("/tmp/.X11-unix/X" + juce::String (candidate)).exists()
-                || juce::File ("/tmp/.X" + juce::String (candidate) + "-lock").exists())
-                continue;
-
-            auto started = std::make_unique<ChildProgram> (juce::StringArray { "/usr/bin/Xvfb", name, "-nolisten", "tcp", "-screen", "0", "320x240x24" });
-
-            for (int waited = 0; waited < 10000 && started->isRunning(); waited += 10)
-            {
-                if (juce::File ("/tmp/.X11-unix/X" + juce::String (candidate)).exists())
-                {
-                    server = std::move (started);
-                    display = name;
-                    break;
-                }
-
-                std::this_thread::sleep_for (std::chrono::milliseconds (10));
-            }
-        }
-    }
-
-    std::unique_ptr<ChildProgram> server;
-    juce::String display;
-};
 }
 
 TEST_F (Lv2HostEdgesTest, TheLongestAnnouncedBlocksInALimitedAddressSpaceProcessAsOrdinaryOnes)
@@ -162,9 +163,7 @@ TEST_F (Lv2HostEdgesTest, AnInstanceWithoutAWindowConnectsToNoDisplay)
 TEST_F (Lv2HostEdgesTest, AnXServerThatStopsMidRunLeavesTheHostRunningToTheEnd)
 {
     VirtualDisplay x;
-
-    if (x.server == nullptr)
-        GTEST_SKIP() << "no Xvfb could start here";
+    ASSERT_NE (x.server, nullptr) << "no Xvfb could start here";
 
     const auto ready = folder.getChildFile ("ready"), go = folder.getChildFile ("go"), log = folder.getChildFile ("host.log");
     ChildProgram host (edgeHost ({ "--pause", ready.getFullPathName(), go.getFullPathName() }),

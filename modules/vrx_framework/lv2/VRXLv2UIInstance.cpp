@@ -1,6 +1,7 @@
 #include "VRXLv2.h"
 #include "VRXLv2PluginInstance.h"
 #include "VRXLv2UIInstance.h"
+#include "VRXLv2DisplayLoss.h"
 
 namespace juce
 {
@@ -32,6 +33,7 @@ VRXLv2UIInstance::VRXLv2UIInstance (VRXLv2PluginInstance& pluginToShow, LV2UI_Wr
     window.addAndMakeVisible (*editor);
     window.setSize (editor->getWidth(), editor->getHeight());
     window.addToDesktop (0, parentWindow);
+    VRXLv2DisplayLoss::watch();
     window.setVisible (true);
     editor->addComponentListener (this);
     fitWindowToEditor();
@@ -68,6 +70,10 @@ void VRXLv2UIInstance::portEvent (uint32 port, uint32 bufferSize, uint32 format,
 
 int VRXLv2UIInstance::idle()
 {
+    // Without a display the window is gone: the host is asked to close it.
+    if (VRXLv2DisplayLoss::hasHappened())
+        return 1;
+
     eventLoop->processPendingEvents();
     plugin.deliverParameterChanges();
     return 0;
