@@ -40,6 +40,8 @@ public:
     virtual void readAdditionalData (ValueTree& node);
     void parameterChanged (const String& parameterID, float newValue) override;
     virtual void setInputMode (int newInputMode);
+    /** Message thread: the editor was shown or hidden. Sets editorVisible. */
+    virtual void setEditorVisible (bool visible);
 
     /** Real-time safe: forgets the signal's history and ends every running ramp at its
         target, so that the next block sounds as the first one of an instance freshly
@@ -52,7 +54,7 @@ public:
 
     /** Peak levels of the most recent block: written by the audio thread, read by the editor. */
     std::atomic<float> lastInputLevel { 0.0f }, lastOutputLevel { 0.0f };
-    /** Written by the editor on the message thread, read by the audio thread. */
+    /** Written by the editor on the message thread (setEditorVisible), read by the audio thread. */
     std::atomic<bool> editorVisible { false };
     double lastSampleRate = 44100.0;
     int32 lastBlockSize = 1024;
