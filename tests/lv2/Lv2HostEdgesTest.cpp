@@ -128,6 +128,9 @@ protected:
 
 TEST_F (Lv2HostEdgesTest, TheLongestAnnouncedBlocksInALimitedAddressSpaceProcessAsOrdinaryOnes)
 {
+   #if TARVOK_NO_ADDRESS_LIMIT
+    GTEST_SKIP() << "a sanitizer build cannot run in a limited address space";
+   #else
     // The plug-in prepares for a bounded block whatever the host announces; without the
     // bound it would ask for gigabytes, and bad_alloc would end the host.
     constexpr auto oneGigabyte = "1073741824";
@@ -140,6 +143,7 @@ TEST_F (Lv2HostEdgesTest, TheLongestAnnouncedBlocksInALimitedAddressSpaceProcess
                                              { {}, folder, log, {} });
         EXPECT_TRUE (exit.succeeded()) << exit << "\n" << log.loadFileAsString();
     }
+   #endif
 }
 
 TEST_F (Lv2HostEdgesTest, AnInstanceWithoutAWindowConnectsToNoDisplay)
