@@ -27,6 +27,9 @@ VRXLv2ControlPort VRXLv2ControlPort::describe (const RangedAudioParameter& param
     if (auto* choice = dynamic_cast<const AudioParameterChoice*> (&parameter))
         port.scalePoints = choice->choices;
 
+    if (! port.isToggled && port.scalePoints.isEmpty() && range.interval > 0.0f)
+        port.rangeSteps = roundToInt ((range.end - range.start) / range.interval) + 1;
+
     return port;
 }
 

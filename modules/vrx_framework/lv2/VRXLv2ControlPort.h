@@ -13,6 +13,9 @@ struct VRXLv2ControlPort
     String unit;
     float minimum = 0.0f, maximum = 1.0f, defaultValue = 0.0f;
     bool isToggled = false;
+    /** How many values a stepped range holds, for hosts' step sizes (pprops:rangeSteps); 0
+        for a range without steps, a switch or a list. */
+    int rangeSteps = 0;
     /** The choices of a list parameter, valued 0, 1, ...; empty for any other parameter. */
     StringArray scalePoints;
 
