@@ -52,37 +52,29 @@ private:
     int connections = 0;
 };
 
-/** An X server of the test's own, on the first free display from 140 on. */
+/** An X server of the test's own, on a display it picks and names in `displayFile` once it
+    takes connections. */
 struct VirtualDisplay
 {
-    VirtualDisplay()
+    explicit VirtualDisplay (const juce::File& displayFile)
+        : server (juce::StringArray { TARVOK_XVFB_PROGRAM, "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "320x240x24" },
+                  ChildProgram::Options { {}, {}, displayFile, displayFile.getSiblingFile ("xvfb.log") })
     {
-        for (int candidate = 140; candidate < 200 && server == nullptr; ++candidate)
+        // The deadline only ends a hang.
+        for (int waited = 0; waited < 60000 && server.isRunning(); waited += 10)
         {
-            const auto name = ":" + juce::String (candidate);
-
-            if (juce::File ("/tmp/.X11-unix/X" + juce::String (candidate)).exists()
-                || juce::File ("/tmp/.X" + juce::String (candidate) + "-lock").exists())
-                continue;
-
-            auto started = std::make_unique<ChildProgram> (juce::StringArray { "/usr/bin/Xvfb", name, "-nolisten", "tcp", "-screen", "0", "320x240x24" });
-
-            for (int waited = 0; waited < 10000 && started->isRunning(); waited += 10)
+            if (displayFile.loadFileAsString().endsWithChar ('\n'))
             {
-                if (juce::File ("/tmp/.X11-unix/X" + juce::String (candidate)).exists())
-                {
-                    server = std::move (started);
-                    display = name;
-                    break;
-                }
-
-                std::this_thread::sleep_for (std::chrono::milliseconds (10));
+                display = ":" + displayFile.loadFileAsString().trim();
+                return;
             }
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
         }
     }
 
-    std::unique_ptr<ChildProgram> server;
-    juce::String display;
+    ChildProgram server;
+    juce::String display; // empty when the server did not start
 };
 
 juce::StringArray edgeHost (const juce::StringArray& arguments)
@@ -166,8 +158,8 @@ TEST_F (Lv2HostEdgesTest, AnInstanceWithoutAWindowConnectsToNoDisplay)
 
 TEST_F (Lv2HostEdgesTest, AnXServerThatStopsMidRunLeavesTheHostRunningToTheEnd)
 {
-    VirtualDisplay x;
-    ASSERT_NE (x.server, nullptr) << "no Xvfb could start here";
+    VirtualDisplay x (folder.getChildFile ("display"));
+    ASSERT_TRUE (x.display.isNotEmpty()) << folder.getChildFile ("xvfb.log").loadFileAsString();
 
     const auto ready = folder.getChildFile ("ready"), go = folder.getChildFile ("go"), log = folder.getChildFile ("host.log");
     ChildProgram host (edgeHost ({ "--pause", ready.getFullPathName(), go.getFullPathName() }),
@@ -177,7 +169,7 @@ TEST_F (Lv2HostEdgesTest, AnXServerThatStopsMidRunLeavesTheHostRunningToTheEnd)
         std::this_thread::sleep_for (std::chrono::milliseconds (10));
 
     ASSERT_TRUE (ready.existsAsFile()) << log.loadFileAsString();
-    x.server->stop();
+    x.server.stop();
     ASSERT_TRUE (go.create());
 
     const auto exit = host.waitForExit();
