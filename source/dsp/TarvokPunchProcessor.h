@@ -11,6 +11,9 @@ public:
     void process (const float* const* inputs, float* const* outputs,
                   int numSamples, int numInputChannels, int numOutputChannels) override;
 
+    /** Audio thread: both shapers as if they had never heard a signal. */
+    void clearEnvelopes() noexcept;
+
     /** Any thread: the same amount for both channels. */
     void setAttackAmount (float amount) noexcept;
 
