@@ -106,7 +106,7 @@ package() {
 run() {
     build_release tarvok_windows_tests
     mkdir -p "$WINEPREFIX"
-    # The first start of a prefix sets it up (about half a minute); later ones take a second.
+    # The first start of a prefix sets it up (some seconds); later ones find it ready.
     with_virtual_display sh -c '"$0" wineboot --init && TARVOK_WINDOWS_TREE="$1" "$2" --gtest_brief=1 --gtest_color=no' \
         "$wine" "$windows_dir" "$build_dir/tests/windows/tarvok_windows_tests"
 }
