@@ -27,15 +27,16 @@ namespace
         return numerator / denominator;
     }
 
-    /** Applies a per-lane curve to the wet lanes (0 and 1) of both 2x samples. */
+    /** Applies a per-lane curve to the wet lanes (0 and 1) of both 2x samples: the wet lanes
+        of the two go side by side into one vector, so the curve runs once, on wet samples only. */
     template <typename LaneCurve>
     struct WetShape
     {
         void operator() (VRXFloat4& even, VRXFloat4& odd, bool inFullQuads) const noexcept
         {
-            const auto wet = VRXFloat4::laneMask (true, true, false, false);
-            even = VRXFloat4::select (wet, laneCurve (even, inFullQuads), even);
-            odd = VRXFloat4::select (wet, laneCurve (odd, inFullQuads), odd);
+            const auto shaped = laneCurve (VRXFloat4::lowHalves (even, odd), inFullQuads);
+            even = VRXFloat4::lowThenHigh (shaped, even);
+            odd = VRXFloat4::highHalves (shaped, odd);
         }
 
         LaneCurve laneCurve;
@@ -124,7 +125,7 @@ void ClassicClipProcessor::withCurve (int curveMode, Run&& run) const
         run (wetShape ([f = curve] (VRXFloat4 x, bool inFullQuads)
                        {
                            auto lanes = limitCurveInput (x, inFullQuads).toArray();
-                           return VRXFloat4::fromLanes (f (lanes[0]), f (lanes[1]), lanes[2], lanes[3]);
+                           return VRXFloat4::fromLanes (f (lanes[0]), f (lanes[1]), f (lanes[2]), f (lanes[3]));
                        }));
     else
         run (NoShape {});

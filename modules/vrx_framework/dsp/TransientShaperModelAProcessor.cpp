@@ -55,6 +55,68 @@ namespace
             return x * gain;
         }
 
+        /** Advances the envelopes by one sample of |x| (lanes as shape() takes them). */
+        forcedinline void follow (VRXFloat4 magnitudes) noexcept
+        {
+            envelopes = coefficients * envelopes + inputWeights * magnitudes;
+        }
+
+        /** Runs the envelopes through a block without touching it, and keeps the result only
+            if it stays finite. With no attack and finite envelopes every gain is exactly 1 and
+            shaping would give back every sample as it is; a NaN or overflow anywhere in the
+            block leaves the envelopes non-finite at its end, and the block then needs the
+            full pass for what such samples become. */
+        bool followIfUnchanged (const float* leftSamples, const float* rightSamples, int numSamples) noexcept
+        {
+            auto followed = *this;
+            int i = 0;
+            for (; i + 4 <= numSamples; i += 4)
+            {
+                const auto l = VRXFloat4::abs (VRXFloat4::load (leftSamples + i));
+                const auto r = VRXFloat4::abs (VRXFloat4::load (rightSamples + i));
+                const auto first = VRXFloat4::interleaveLow (l, r), second = VRXFloat4::interleaveHigh (l, r);
+                followed.follow (VRXFloat4::lowHalves (first, first));
+                followed.follow (VRXFloat4::highHalves (first, first));
+                followed.follow (VRXFloat4::lowHalves (second, second));
+                followed.follow (VRXFloat4::highHalves (second, second));
+            }
+
+            for (; i < numSamples; ++i)
+                followed.follow (VRXFloat4::abs (VRXFloat4::fromLanes (leftSamples[i], rightSamples[i], leftSamples[i], rightSamples[i])));
+
+            for (auto envelope : followed.envelopes.toArray())
+                if (! std::isfinite (envelope))
+                    return false;
+
+            envelopes = followed.envelopes;
+            return true;
+        }
+
+        /** Shapes a block of both channels in place. */
+        void shapeBlock (float* leftSamples, float* rightSamples, int numSamples) noexcept
+        {
+            int i = 0;
+            for (; i + 4 <= numSamples; i += 4)
+            {
+                const auto l = VRXFloat4::load (leftSamples + i), r = VRXFloat4::load (rightSamples + i);
+                const auto first = VRXFloat4::interleaveLow (l, r), second = VRXFloat4::interleaveHigh (l, r);
+                const auto y0 = shape (VRXFloat4::lowHalves (first, first));
+                const auto y1 = shape (VRXFloat4::highHalves (first, first));
+                const auto y2 = shape (VRXFloat4::lowHalves (second, second));
+                const auto y3 = shape (VRXFloat4::highHalves (second, second));
+                const auto firstOut = VRXFloat4::lowHalves (y0, y1), secondOut = VRXFloat4::lowHalves (y2, y3);
+                VRXFloat4::evenLanes (firstOut, secondOut).store (leftSamples + i);
+                VRXFloat4::oddLanes (firstOut, secondOut).store (rightSamples + i);
+            }
+
+            for (; i < numSamples; ++i)
+            {
+                const auto y = shape (VRXFloat4::fromLanes (leftSamples[i], rightSamples[i], leftSamples[i], rightSamples[i])).toArray();
+                leftSamples[i] = y[0];
+                rightSamples[i] = y[1];
+            }
+        }
+
         VRXFloat4 coefficients, inputWeights, attack, envelopes;
     };
 }
@@ -71,26 +133,10 @@ void TransientShaperModelAProcessor::processPair (TransientShaperModelAProcessor
                         VRXFloat4::fromLanes (attackLeft, attackRight, attackLeft, attackRight),
                         VRXFloat4::fromLanes (left.fastEnvelope, right.fastEnvelope, left.slowEnvelope, right.slowEnvelope) };
 
-    int i = 0;
-    for (; i + 4 <= numSamples; i += 4)
-    {
-        const auto l = VRXFloat4::load (leftSamples + i), r = VRXFloat4::load (rightSamples + i);
-        const auto first = VRXFloat4::interleaveLow (l, r), second = VRXFloat4::interleaveHigh (l, r);
-        const auto y0 = pair.shape (VRXFloat4::lowHalves (first, first));
-        const auto y1 = pair.shape (VRXFloat4::highHalves (first, first));
-        const auto y2 = pair.shape (VRXFloat4::lowHalves (second, second));
-        const auto y3 = pair.shape (VRXFloat4::highHalves (second, second));
-        const auto firstOut = VRXFloat4::lowHalves (y0, y1), secondOut = VRXFloat4::lowHalves (y2, y3);
-        VRXFloat4::evenLanes (firstOut, secondOut).store (leftSamples + i);
-        VRXFloat4::oddLanes (firstOut, secondOut).store (rightSamples + i);
-    }
-
-    for (; i < numSamples; ++i)
-    {
-        const auto y = pair.shape (VRXFloat4::fromLanes (leftSamples[i], rightSamples[i], leftSamples[i], rightSamples[i])).toArray();
-        leftSamples[i] = y[0];
-        rightSamples[i] = y[1];
-    }
+    // Without attack the samples stay as they are; only the envelopes move.
+    const auto noAttack = attackLeft == 0.0f && attackRight == 0.0f;
+    if (! (noAttack && pair.followIfUnchanged (leftSamples, rightSamples, numSamples)))
+        pair.shapeBlock (leftSamples, rightSamples, numSamples);
 
     const auto envelopes = pair.envelopes.toArray();
     left.fastEnvelope = envelopes[0];

@@ -89,6 +89,8 @@ struct VRXFloat4
     static VRXFloat4 lowHalves (VRXFloat4 a, VRXFloat4 b) noexcept      { return { Instructions::lowHalves (a.value, b.value) }; }
     /** [a2, a3, b2, b3] */
     static VRXFloat4 highHalves (VRXFloat4 a, VRXFloat4 b) noexcept     { return { Instructions::highHalves (a.value, b.value) }; }
+    /** [a0, a1, b2, b3] */
+    static VRXFloat4 lowThenHigh (VRXFloat4 a, VRXFloat4 b) noexcept    { return { Instructions::lowThenHigh (a.value, b.value) }; }
     /** [a0, a2, b0, b2] */
     static VRXFloat4 evenLanes (VRXFloat4 a, VRXFloat4 b) noexcept      { return { Instructions::evenLanes (a.value, b.value) }; }
     /** [a1, a3, b1, b3] */

@@ -38,6 +38,7 @@ struct VRXFloat4NEON
     static Native interleaveHigh (Native a, Native b) noexcept { return vzip2q_f32 (a, b); }
     static Native lowHalves (Native a, Native b) noexcept      { return vcombine_f32 (vget_low_f32 (a), vget_low_f32 (b)); }
     static Native highHalves (Native a, Native b) noexcept     { return vcombine_f32 (vget_high_f32 (a), vget_high_f32 (b)); }
+    static Native lowThenHigh (Native a, Native b) noexcept    { return vcombine_f32 (vget_low_f32 (a), vget_high_f32 (b)); }
     static Native evenLanes (Native a, Native b) noexcept      { return vuzp1q_f32 (a, b); }
     static Native oddLanes (Native a, Native b) noexcept       { return vuzp2q_f32 (a, b); }
 

@@ -36,6 +36,7 @@ struct VRXFloat4SSE2
     static Native interleaveHigh (Native a, Native b) noexcept { return _mm_unpackhi_ps (a, b); }
     static Native lowHalves (Native a, Native b) noexcept      { return _mm_movelh_ps (a, b); }
     static Native highHalves (Native a, Native b) noexcept     { return _mm_movehl_ps (b, a); }
+    static Native lowThenHigh (Native a, Native b) noexcept    { return _mm_shuffle_ps (a, b, _MM_SHUFFLE (3, 2, 1, 0)); }
     static Native evenLanes (Native a, Native b) noexcept      { return _mm_shuffle_ps (a, b, _MM_SHUFFLE (2, 0, 2, 0)); }
     static Native oddLanes (Native a, Native b) noexcept       { return _mm_shuffle_ps (a, b, _MM_SHUFFLE (3, 1, 3, 1)); }
 
