@@ -1,19 +1,24 @@
 /*
     Time per stereo frame of the whole plug-in (processor shell and effect chain, through
-    processBlock) in four settings and six block sizes, against one 2x polyphase-IIR
+    processBlock) in four settings and seven block sizes, against one 2x polyphase-IIR
     oversampler doing up- and down-sampling of the same blocks in the same run. Every
     setting also runs the old path (settings prefixed "old_"): the clip stage on two JUCE
-    oversamplers and the punch stage one channel at a time.
+    oversamplers and the punch stage one channel at a time. Where the LV2 is built, the
+    settings without ramps also run through it as a lilv host runs it (prefixed "lilv_").
 */
 
 #include "ReferenceEffect.h"
 #include "TarvokRatioReporter.h"
 
+#if TARVOK_BENCH_LV2
+ #include "Lv2TestInstance.h"
+#endif
+
 namespace
 {
     constexpr double sampleRate = 48000.0;
     constexpr int numChannels = 2;
-    constexpr std::array<int, 6> blockSizes { 1, 16, 32, 64, 512, 2048 };
+    constexpr std::array<int, 7> blockSizes { 1, 4, 16, 32, 64, 512, 2048 };
 
     struct ChainSetting
     {
@@ -70,6 +75,13 @@ namespace
 
         juce::AudioBuffer<float>& next()
         {
+            fill (block.getArrayOfWritePointers());
+            return block;
+        }
+
+        /** The next block into channels of the feeder's block size. */
+        void fill (float* const* channels)
+        {
             const auto& source = sourceSignal();
             const auto length = block.getNumSamples();
 
@@ -77,10 +89,9 @@ namespace
                 position = 0;
 
             for (int channel = 0; channel < numChannels; ++channel)
-                block.copyFrom (channel, 0, source, channel, position, length);
+                std::copy_n (source.getReadPointer (channel, position), length, channels[channel]);
 
             position += length;
-            return block;
         }
 
     private:
@@ -183,6 +194,41 @@ namespace
         reportFrames (state, blockSize);
     }
 
+   #if TARVOK_BENCH_LV2
+    /** Runs the LV2 through lilv at one setting, its controls set by symbol to the plain values. */
+    void runLilv (benchmark::State& state, const ChainSetting& setting, int blockSize)
+    {
+        static Lv2TestHost host;
+        Lv2TestInstance instance (host, TARVOK_LV2_URI, sampleRate, blockSize);
+
+        for (const auto& [symbol, plain] : setting.plainValues)
+            if (! instance.setControl (symbol, plain))
+            {
+                state.SkipWithError ("the plug-in has no such control");
+                return;
+            }
+
+        if (! instance.wasCreated())
+        {
+            state.SkipWithError ("the LV2 could not be instantiated");
+            return;
+        }
+
+        instance.activate();
+        BlockFeeder feeder (blockSize);
+        float* const inputs[] { instance.getInput (0), instance.getInput (1) };
+
+        for (auto _ : state)
+        {
+            feeder.fill (inputs);
+            instance.run (blockSize);
+            benchmark::DoNotOptimize (instance.getOutput (0));
+        }
+
+        reportFrames (state, blockSize);
+    }
+   #endif
+
     void registerBenchmarks()
     {
         for (const auto blockSize : blockSizes)
@@ -197,6 +243,11 @@ namespace
                                               runChain, setting, blockSize);
                 benchmark::RegisterBenchmark (("chain/old_" + std::string (setting.name) + suffix).c_str(),
                                               runOldPath, setting, blockSize);
+               #if TARVOK_BENCH_LV2
+                if (! setting.rampEveryBlock)
+                    benchmark::RegisterBenchmark (("chain/lilv_" + std::string (setting.name) + suffix).c_str(),
+                                                  runLilv, setting, blockSize);
+               #endif
             }
         }
     }
