@@ -45,6 +45,39 @@ namespace
     template <typename LaneCurve>
     WetShape<LaneCurve> wetShape (LaneCurve laneCurve) { return { laneCurve }; }
 
+    /** Drive on the wet lanes on the way in, when it holds still for the block, and the
+        safety clip at the ceiling on the way out, each as FloatVectorOperations applies it to
+        a wet channel: the groups of four of a block in SSE's min and max, the rest in jmin
+        and jmax. */
+    struct WetEdges
+    {
+        void rowsIn (std::array<VRXFloat4, 4>& rows) const noexcept
+        {
+            if (driven)
+                for (auto* row : { &rows[0], &rows[1] })
+                    *row = *row * drive;
+        }
+
+        void rowsOut (std::array<VRXFloat4, 4>& rows) const noexcept
+        {
+            for (auto* row : { &rows[0], &rows[1] })
+                *row = clipAsFloatVectorOperations (*row, low, high, true);
+        }
+
+        VRXFloat4 frameIn (VRXFloat4 frame) const noexcept
+        {
+            return driven ? VRXFloat4::select (wet, frame * drive, frame) : frame;
+        }
+
+        VRXFloat4 frameOut (VRXFloat4 frame) const noexcept
+        {
+            return VRXFloat4::select (wet, clipAsFloatVectorOperations (frame, low, high, false), frame);
+        }
+
+        bool driven;
+        VRXFloat4 drive, low, high, wet;
+    };
+
     struct NoShape
     {
         void operator() (VRXFloat4&, VRXFloat4&, bool) const noexcept {}
@@ -102,15 +135,19 @@ void ClassicClipProcessor::processWithDry (float* const* wet, float* const* dry,
     if (! drive.startBlock (numSamples, numChannels))
         return;
 
-    drive.applyAsGain (wet, numSamples, numChannels);
+    // A ramping drive goes on the wet channels first; a steady one is applied on the way in.
+    const auto driveRamps = drive.isSmoothing();
+    if (driveRamps)
+        drive.applyAsGain (wet, numSamples, numChannels);
 
+    const WetEdges edges { ! driveRamps, VRXFloat4::broadcast (drive.getTargetValue()),
+                           VRXFloat4::broadcast (-ceiling), VRXFloat4::broadcast (ceiling),
+                           VRXFloat4::laneMask (true, true, false, false) };
     const auto stereo = numChannels > 1;
     const juce::VRXOversamplingBank::Lanes lanes { wet[0], stereo ? wet[1] : nullptr,
                                                    dry != nullptr ? dry[0] : nullptr,
                                                    dry != nullptr && stereo ? dry[1] : nullptr };
-    withCurve (getMode(), [&] (auto&& shape) { filters.process (lanes, numSamples, shape); });
-
-    clipToCeiling (wet, numSamples, numChannels);
+    withCurve (getMode(), [&] (auto&& shape) { filters.process (lanes, numSamples, shape, edges); });
 }
 
 template <typename Run>
@@ -129,20 +166,5 @@ void ClassicClipProcessor::withCurve (int curveMode, Run&& run) const
                        }));
     else
         run (NoShape {});
-}
-
-void ClassicClipProcessor::clipToCeiling (float* const* outputs, int numSamples, int numChannels) const noexcept
-{
-    const auto low = VRXFloat4::broadcast (-ceiling), high = VRXFloat4::broadcast (ceiling);
-
-    for (int channel = 0; channel < numChannels; ++channel)
-    {
-        auto* samples = outputs[channel];
-        int i = 0;
-        for (; i + 4 <= numSamples; i += 4)
-            clipAsFloatVectorOperations (VRXFloat4::load (samples + i), low, high, true).store (samples + i);
-        for (; i < numSamples; ++i)
-            samples[i] = juce::jmax (juce::jmin (samples[i], ceiling), -ceiling);
-    }
 }
 } // namespace VRX

@@ -48,6 +48,5 @@ public:
 private:
     template <typename Run>
     void withCurve (int curveMode, Run&& run) const;
-    void clipToCeiling (float* const* outputs, int numSamples, int numChannels) const noexcept;
 };
 } // namespace VRX

@@ -65,6 +65,9 @@ struct VRXFloat4
     static VRXFloat4 bitOr (VRXFloat4 a, VRXFloat4 b) noexcept    { return { Instructions::bitOr (a.value, b.value) }; }
     static VRXFloat4 bitAnd (VRXFloat4 a, VRXFloat4 b) noexcept   { return { Instructions::bitAnd (a.value, b.value) }; }
 
+    /** One bit per lane of a mask from a comparison or laneMask: bit K set where lane K is. */
+    static int laneBits (VRXFloat4 mask) noexcept { return Instructions::laneBits (mask.value); }
+
     /** Per lane: mask set ? whenSet : whenClear. The mask comes from a comparison or laneMask. */
     static VRXFloat4 select (VRXFloat4 mask, VRXFloat4 whenSet, VRXFloat4 whenClear) noexcept
     {

@@ -29,6 +29,12 @@ struct VRXFloat4NEON
     static Native bitOr (Native a, Native b) noexcept    { return fromBits (vorrq_u32 (bits (a), bits (b))); }
     static Native bitAnd (Native a, Native b) noexcept   { return fromBits (vandq_u32 (bits (a), bits (b))); }
 
+    static int laneBits (Native mask) noexcept
+    {
+        const uint32x4_t weights { 1, 2, 4, 8 };
+        return (int) vaddvq_u32 (vandq_u32 (bits (mask), weights));
+    }
+
     static Native select (Native mask, Native whenSet, Native whenClear) noexcept
     {
         return vbslq_f32 (bits (mask), whenSet, whenClear);

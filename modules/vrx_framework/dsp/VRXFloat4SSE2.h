@@ -27,6 +27,8 @@ struct VRXFloat4SSE2
     static Native bitOr (Native a, Native b) noexcept    { return _mm_or_ps (a, b); }
     static Native bitAnd (Native a, Native b) noexcept   { return _mm_and_ps (a, b); }
 
+    static int laneBits (Native mask) noexcept { return _mm_movemask_ps (mask); }
+
     static Native select (Native mask, Native whenSet, Native whenClear) noexcept
     {
         return _mm_or_ps (_mm_and_ps (mask, whenSet), _mm_andnot_ps (mask, whenClear));

@@ -38,6 +38,19 @@ namespace
         return VRXFloat4::laneMask (pair == 0, pair == 0, pair == 1, pair == 1);
     }
 
+    constexpr int allLanes = 0b1111;
+
+    constexpr int pairBits (int pair) noexcept { return 0b11 << (2 * pair); }
+
+    /** Bit K set where lane K has a channel. */
+    int laneBitsOf (const VRXOversamplingBank::Lanes& lanes) noexcept
+    {
+        int bits = 0;
+        for (size_t lane = 0; lane < lanes.size(); ++lane)
+            bits |= lanes[lane] != nullptr ? 1 << lane : 0;
+        return bits;
+    }
+
     VRXFloat4 clearWhere (VRXFloat4 mask, VRXFloat4 x) noexcept
     {
         return VRXFloat4::select (mask, VRXFloat4::zero(), x);
@@ -88,7 +101,9 @@ void VRXOversamplingBank::finishBlock (State& processed, const Lanes& lanes,
     for (auto& memory : processed.down)
         memory = snapToZero (memory);
 
-    if (std::find (lanes.begin(), lanes.end(), nullptr) != lanes.end())
+    const auto used = laneBitsOf (lanes);
+
+    if (used != allLanes)
     {
         const auto unused = VRXFloat4::laneMask (lanes[0] == nullptr, lanes[1] == nullptr,
                                                  lanes[2] == nullptr, lanes[3] == nullptr);
@@ -101,18 +116,14 @@ void VRXOversamplingBank::finishBlock (State& processed, const Lanes& lanes,
 
     state = processed;
 
-    const auto upsampled = lastUpsampled.toArray();
-    const auto output = lastOutput.toArray();
+    // Finite means below infinity in magnitude, which neither infinity nor NaN is.
+    const auto infinity = VRXFloat4::broadcast (std::numeric_limits<float>::infinity());
+    const auto finite = VRXFloat4::bitAnd (VRXFloat4::lessThan (VRXFloat4::abs (lastUpsampled), infinity),
+                                           VRXFloat4::lessThan (VRXFloat4::abs (lastOutput), infinity));
+    const auto notFinite = used & ~VRXFloat4::laneBits (finite);
 
     for (int pair = 0; pair < 2; ++pair)
-    {
-        bool finite = true;
-        for (auto lane = (size_t) (2 * pair); lane < (size_t) (2 * pair + 2); ++lane)
-            if (lanes[lane] != nullptr)
-                finite = finite && std::isfinite (upsampled[lane]) && std::isfinite (output[lane]);
-
-        if (! finite)
+        if ((notFinite & pairBits (pair)) != 0)
             resetPair (pair);
-    }
 }
 } // namespace juce

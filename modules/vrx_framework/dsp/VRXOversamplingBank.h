@@ -37,16 +37,29 @@ public:
     /** Clears the filter states of both lanes of a pair (0 or 1). */
     void resetPair (int pair) noexcept;
 
+    /** What a block's samples go through on their way in, before the up-sampling, and on
+        their way out, after the down-sampling: rowsIn and rowsOut take four consecutive
+        samples of each lane (row K holds lane K), frameIn and frameOut one sample of every
+        lane, for the end of a block that is not a whole group of four. These leave the
+        samples as they are. */
+    struct PlainEdges
+    {
+        void rowsIn (std::array<VRXFloat4, numLanes>&) const noexcept {}
+        void rowsOut (std::array<VRXFloat4, numLanes>&) const noexcept {}
+        VRXFloat4 frameIn (VRXFloat4 frame) const noexcept  { return frame; }
+        VRXFloat4 frameOut (VRXFloat4 frame) const noexcept { return frame; }
+    };
+
     /**
         Up-samples numSamples samples of every lane given, calls
         shape (even, odd, inFullQuads) on the two 2x samples of each input sample (all four
         lanes; a lane the shape should not change must come back as it went in), and
         down-samples them back into the lanes. inFullQuads tells whether the two 2x samples
         lie in the part of the 2x block that a pass in groups of four covers, before a
-        remainder of two.
+        remainder of two. The samples pass the edges on their way in and out.
     */
-    template <typename Shape>
-    void process (const Lanes& lanes, int numSamples, Shape&& shape) noexcept;
+    template <typename Shape, typename Edges = PlainEdges>
+    void process (const Lanes& lanes, int numSamples, Shape&& shape, const Edges& edges = {}) noexcept;
 
 private:
     struct State
@@ -101,8 +114,8 @@ forcedinline VRXFloat4 VRXOversamplingBank::downsample (State& s, VRXFloat4 even
     return output;
 }
 
-template <typename Shape>
-void VRXOversamplingBank::process (const Lanes& lanes, int numSamples, Shape&& shape) noexcept
+template <typename Shape, typename Edges>
+void VRXOversamplingBank::process (const Lanes& lanes, int numSamples, Shape&& shape, const Edges& edges) noexcept
 {
     if (numSamples <= 0)
         return;
@@ -126,6 +139,7 @@ void VRXOversamplingBank::process (const Lanes& lanes, int numSamples, Shape&& s
         const auto i = quad * 4;
         std::array<VRXFloat4, 4> block { VRXFloat4::load (sources[0] + i), VRXFloat4::load (sources[1] + i),
                                          VRXFloat4::load (sources[2] + i), VRXFloat4::load (sources[3] + i) };
+        edges.rowsIn (block);
         VRXFloat4::transpose (block[0], block[1], block[2], block[3]);
 
         std::array<VRXFloat4, 4> even, odd;
@@ -139,6 +153,7 @@ void VRXOversamplingBank::process (const Lanes& lanes, int numSamples, Shape&& s
         output = block[3];
 
         VRXFloat4::transpose (block[0], block[1], block[2], block[3]);
+        edges.rowsOut (block);
 
         for (size_t lane = 0; lane < lanes.size(); ++lane)
             if (lanes[lane] != nullptr)
@@ -148,11 +163,11 @@ void VRXOversamplingBank::process (const Lanes& lanes, int numSamples, Shape&& s
     for (int i = numQuads * 4; i < numSamples; ++i)
     {
         VRXFloat4 even, odd;
-        upsample (s, VRXFloat4::fromLanes (sources[0][i], sources[1][i], sources[2][i], sources[3][i]), even, odd);
+        upsample (s, edges.frameIn (VRXFloat4::fromLanes (sources[0][i], sources[1][i], sources[2][i], sources[3][i])), even, odd);
         lastUpsampled = odd;
         shape (even, odd, 2 * i + 1 < fullQuadsEnd);
         output = downsample (s, even, odd);
-        const auto outputLanes = output.toArray();
+        const auto outputLanes = edges.frameOut (output).toArray();
 
         for (size_t lane = 0; lane < lanes.size(); ++lane)
             if (lanes[lane] != nullptr)
