@@ -37,8 +37,7 @@ struct VRXFloat4
 
     static VRXFloat4 fromLanes (float lane0, float lane1, float lane2, float lane3) noexcept
     {
-        alignas (16) const float lanes[] { lane0, lane1, lane2, lane3 };
-        return loadAligned (lanes);
+        return { Instructions::fromLanes (lane0, lane1, lane2, lane3) };
     }
 
     std::array<float, 4> toArray() const noexcept

@@ -10,6 +10,8 @@ struct VRXFloat4NEON
     using Native = float32x4_t;
 
     static Native broadcast (float x) noexcept                  { return vdupq_n_f32 (x); }
+    // Built in registers: four scalar stores read back as one vector would wait for the stores.
+    static Native fromLanes (float a, float b, float c, float d) noexcept { return Native { a, b, c, d }; }
     static Native load (const float* source) noexcept           { return vld1q_f32 (source); }
     static Native loadAligned (const float* source) noexcept    { return vld1q_f32 (source); }
     static void store (float* destination, Native x) noexcept        { vst1q_f32 (destination, x); }
