@@ -45,14 +45,17 @@ namespace
     template <typename LaneCurve>
     WetShape<LaneCurve> wetShape (LaneCurve laneCurve) { return { laneCurve }; }
 
-    /** Drive on the wet lanes on the way in, when it holds still for the block, and the
-        safety clip at the ceiling on the way out, each as FloatVectorOperations applies it to
-        a wet channel: the groups of four of a block in SSE's min and max, the rest in jmin
-        and jmax. */
+    /** On the way in, a shaper pair if there is one, then drive on the wet lanes when it
+        holds still for the block; on the way out, the safety clip at the ceiling as
+        FloatVectorOperations applies it to a wet channel: the groups of four of a block in
+        SSE's min and max, the rest in jmin and jmax. */
     struct WetEdges
     {
         void rowsIn (std::array<VRXFloat4, 4>& rows) const noexcept
         {
+            if (shaperFirst != nullptr)
+                shaperFirst->rows (rows[0], rows[1]);
+
             if (driven)
                 for (auto* row : { &rows[0], &rows[1] })
                     *row = *row * drive;
@@ -66,6 +69,9 @@ namespace
 
         VRXFloat4 frameIn (VRXFloat4 frame) const noexcept
         {
+            if (shaperFirst != nullptr)
+                frame = shaperFirst->frame (frame);
+
             return driven ? VRXFloat4::select (wet, frame * drive, frame) : frame;
         }
 
@@ -74,6 +80,7 @@ namespace
             return VRXFloat4::select (wet, clipAsFloatVectorOperations (frame, low, high, false), frame);
         }
 
+        TransientShaperModelAProcessor::Pair* shaperFirst;
         bool driven;
         VRXFloat4 drive, low, high, wet;
     };
@@ -128,19 +135,28 @@ void ClassicClipProcessor::processDry (const float* const*, float* const* output
                      numSamples, NoShape {});
 }
 
-void ClassicClipProcessor::processWithDry (float* const* wet, float* const* dry, int numSamples, int numChannels)
+void ClassicClipProcessor::processWithDry (float* const* wet, float* const* dry, int numSamples, int numChannels,
+                                           TransientShaperModelAProcessor::Pair* shaperFirst)
 {
     numChannels = juce::jmin (numChannels, maxChannels);
+    jassert (shaperFirst == nullptr || numChannels == 2);
 
     if (! drive.startBlock (numSamples, numChannels))
         return;
 
-    // A ramping drive goes on the wet channels first; a steady one is applied on the way in.
+    // A ramping drive, and the shaper before it, go on the wet channels first; a steady one
+    // is applied on the way in.
     const auto driveRamps = drive.isSmoothing();
     if (driveRamps)
-        drive.applyAsGain (wet, numSamples, numChannels);
+    {
+        if (shaperFirst != nullptr)
+            shaperFirst->processBlock (wet[0], wet[1], numSamples);
 
-    const WetEdges edges { ! driveRamps, VRXFloat4::broadcast (drive.getTargetValue()),
+        shaperFirst = nullptr;
+        drive.applyAsGain (wet, numSamples, numChannels);
+    }
+
+    const WetEdges edges { shaperFirst, ! driveRamps, VRXFloat4::broadcast (drive.getTargetValue()),
                            VRXFloat4::broadcast (-ceiling), VRXFloat4::broadcast (ceiling),
                            VRXFloat4::laneMask (true, true, false, false) };
     const auto stereo = numChannels > 1;

@@ -36,115 +36,87 @@ void TransientShaperModelAProcessor::process (const float* const*, float* const*
     clearEnvelopesIfNotFinite();
 }
 
-namespace
-{
-    using juce::VRXFloat4;
+using juce::VRXFloat4;
 
-    /** Lanes: fast left, fast right, slow left, slow right. */
-    struct EnvelopePair
-    {
-        /** Advances the envelopes by one sample of |x| (x: left, right, left, right) and
-            returns the sample times its gain in lanes 0 and 1. */
-        forcedinline VRXFloat4 shape (VRXFloat4 x) noexcept
-        {
-            envelopes = coefficients * envelopes + inputWeights * VRXFloat4::abs (x);
-            const auto difference = envelopes - VRXFloat4::highHalves (envelopes, envelopes);
-            const auto one = VRXFloat4::broadcast (1.0f);
-            const auto gain = VRXFloat4::select (VRXFloat4::lessThan (VRXFloat4::zero(), difference),
-                                                 one + difference * attack, one);
-            return x * gain;
-        }
-
-        /** Advances the envelopes by one sample of |x| (lanes as shape() takes them). */
-        forcedinline void follow (VRXFloat4 magnitudes) noexcept
-        {
-            envelopes = coefficients * envelopes + inputWeights * magnitudes;
-        }
-
-        /** Runs the envelopes through a block without touching it, and keeps the result only
-            if it stays finite. With no attack and finite envelopes every gain is exactly 1 and
-            shaping would give back every sample as it is; a NaN or overflow anywhere in the
-            block leaves the envelopes non-finite at its end, and the block then needs the
-            full pass for what such samples become. */
-        bool followIfUnchanged (const float* leftSamples, const float* rightSamples, int numSamples) noexcept
-        {
-            auto followed = *this;
-            int i = 0;
-            for (; i + 4 <= numSamples; i += 4)
-            {
-                const auto l = VRXFloat4::abs (VRXFloat4::load (leftSamples + i));
-                const auto r = VRXFloat4::abs (VRXFloat4::load (rightSamples + i));
-                const auto first = VRXFloat4::interleaveLow (l, r), second = VRXFloat4::interleaveHigh (l, r);
-                followed.follow (VRXFloat4::lowHalves (first, first));
-                followed.follow (VRXFloat4::highHalves (first, first));
-                followed.follow (VRXFloat4::lowHalves (second, second));
-                followed.follow (VRXFloat4::highHalves (second, second));
-            }
-
-            for (; i < numSamples; ++i)
-                followed.follow (VRXFloat4::abs (VRXFloat4::fromLanes (leftSamples[i], rightSamples[i], leftSamples[i], rightSamples[i])));
-
-            for (auto envelope : followed.envelopes.toArray())
-                if (! std::isfinite (envelope))
-                    return false;
-
-            envelopes = followed.envelopes;
-            return true;
-        }
-
-        /** Shapes a block of both channels in place. */
-        void shapeBlock (float* leftSamples, float* rightSamples, int numSamples) noexcept
-        {
-            int i = 0;
-            for (; i + 4 <= numSamples; i += 4)
-            {
-                const auto l = VRXFloat4::load (leftSamples + i), r = VRXFloat4::load (rightSamples + i);
-                const auto first = VRXFloat4::interleaveLow (l, r), second = VRXFloat4::interleaveHigh (l, r);
-                const auto y0 = shape (VRXFloat4::lowHalves (first, first));
-                const auto y1 = shape (VRXFloat4::highHalves (first, first));
-                const auto y2 = shape (VRXFloat4::lowHalves (second, second));
-                const auto y3 = shape (VRXFloat4::highHalves (second, second));
-                const auto firstOut = VRXFloat4::lowHalves (y0, y1), secondOut = VRXFloat4::lowHalves (y2, y3);
-                VRXFloat4::evenLanes (firstOut, secondOut).store (leftSamples + i);
-                VRXFloat4::oddLanes (firstOut, secondOut).store (rightSamples + i);
-            }
-
-            for (; i < numSamples; ++i)
-            {
-                const auto y = shape (VRXFloat4::fromLanes (leftSamples[i], rightSamples[i], leftSamples[i], rightSamples[i])).toArray();
-                leftSamples[i] = y[0];
-                rightSamples[i] = y[1];
-            }
-        }
-
-        VRXFloat4 coefficients, inputWeights, attack, envelopes;
-    };
-}
-
-void TransientShaperModelAProcessor::processPair (TransientShaperModelAProcessor& left, TransientShaperModelAProcessor& right,
-                                                  float* leftSamples, float* rightSamples, int numSamples) noexcept
+TransientShaperModelAProcessor::Pair TransientShaperModelAProcessor::Pair::of (const TransientShaperModelAProcessor& left,
+                                                                              const TransientShaperModelAProcessor& right) noexcept
 {
     const auto fastInput = [] (const auto& s) { return (1.0f - s.fastCoefficient) * fastWeight; };
     const auto slowInput = [] (const auto& s) { return (1.0f - s.slowCoefficient) * slowWeight; };
     const auto attackLeft = left.getAttackAmount(), attackRight = right.getAttackAmount();
 
-    EnvelopePair pair { VRXFloat4::fromLanes (left.fastCoefficient, right.fastCoefficient, left.slowCoefficient, right.slowCoefficient),
-                        VRXFloat4::fromLanes (fastInput (left), fastInput (right), slowInput (left), slowInput (right)),
-                        VRXFloat4::fromLanes (attackLeft, attackRight, attackLeft, attackRight),
-                        VRXFloat4::fromLanes (left.fastEnvelope, right.fastEnvelope, left.slowEnvelope, right.slowEnvelope) };
+    return { VRXFloat4::fromLanes (left.fastCoefficient, right.fastCoefficient, left.slowCoefficient, right.slowCoefficient),
+             VRXFloat4::fromLanes (fastInput (left), fastInput (right), slowInput (left), slowInput (right)),
+             VRXFloat4::fromLanes (attackLeft, attackRight, attackLeft, attackRight),
+             VRXFloat4::fromLanes (left.fastEnvelope, right.fastEnvelope, left.slowEnvelope, right.slowEnvelope),
+             attackLeft == 0.0f && attackRight == 0.0f };
+}
 
-    // Without attack the samples stay as they are; only the envelopes move.
-    const auto noAttack = attackLeft == 0.0f && attackRight == 0.0f;
-    if (! (noAttack && pair.followIfUnchanged (leftSamples, rightSamples, numSamples)))
-        pair.shapeBlock (leftSamples, rightSamples, numSamples);
+bool TransientShaperModelAProcessor::Pair::leavesUnchanged (const float* leftSamples, const float* rightSamples, int numSamples) const noexcept
+{
+    if (! noAttack)
+        return false;
 
-    const auto envelopes = pair.envelopes.toArray();
-    left.fastEnvelope = envelopes[0];
-    right.fastEnvelope = envelopes[1];
-    left.slowEnvelope = envelopes[2];
-    right.slowEnvelope = envelopes[3];
+    // Below this the envelopes, finite at the start of every block, stay finite: they settle
+    // at no more than three times the input.
+    const auto limit = VRXFloat4::broadcast (1.0e30f);
+    auto allBelow = VRXFloat4::laneMask (true, true, true, true);
+    int i = 0;
+    for (; i + 4 <= numSamples; i += 4)
+        allBelow = VRXFloat4::bitAnd (allBelow, VRXFloat4::bitAnd (VRXFloat4::lessThan (VRXFloat4::abs (VRXFloat4::load (leftSamples + i)), limit),
+                                                                   VRXFloat4::lessThan (VRXFloat4::abs (VRXFloat4::load (rightSamples + i)), limit)));
+
+    for (; i < numSamples; ++i)
+        allBelow = VRXFloat4::bitAnd (allBelow, VRXFloat4::lessThan (VRXFloat4::abs (VRXFloat4::fromLanes (leftSamples[i], rightSamples[i], 0.0f, 0.0f)), limit));
+
+    return VRXFloat4::laneBits (allBelow) == 0b1111;
+}
+
+void TransientShaperModelAProcessor::Pair::processBlock (float* leftSamples, float* rightSamples, int numSamples) noexcept
+{
+    // A copy the compiler can keep in registers: the stores to the samples might otherwise
+    // touch the envelopes, which would then go through memory on every sample.
+    auto local = *this;
+    int i = 0;
+    for (; i + 4 <= numSamples; i += 4)
+    {
+        auto l = VRXFloat4::load (leftSamples + i), r = VRXFloat4::load (rightSamples + i);
+        local.rows (l, r);
+        if (! followOnly)
+        {
+            l.store (leftSamples + i);
+            r.store (rightSamples + i);
+        }
+    }
+
+    for (; i < numSamples; ++i)
+    {
+        const auto y = local.frame (VRXFloat4::fromLanes (leftSamples[i], rightSamples[i], 0.0f, 0.0f)).toArray();
+        leftSamples[i] = y[0];
+        rightSamples[i] = y[1];
+    }
+
+    envelopes = local.envelopes;
+}
+
+void TransientShaperModelAProcessor::Pair::storeInto (TransientShaperModelAProcessor& left, TransientShaperModelAProcessor& right) const noexcept
+{
+    const auto lanes = envelopes.toArray();
+    left.fastEnvelope = lanes[0];
+    right.fastEnvelope = lanes[1];
+    left.slowEnvelope = lanes[2];
+    right.slowEnvelope = lanes[3];
     left.clearEnvelopesIfNotFinite();
     right.clearEnvelopesIfNotFinite();
+}
+
+void TransientShaperModelAProcessor::processPair (TransientShaperModelAProcessor& left, TransientShaperModelAProcessor& right,
+                                                  float* leftSamples, float* rightSamples, int numSamples) noexcept
+{
+    auto pair = Pair::of (left, right);
+    pair.followOnly = pair.leavesUnchanged (leftSamples, rightSamples, numSamples);
+    pair.processBlock (leftSamples, rightSamples, numSamples);
+    pair.storeInto (left, right);
 }
 
 void TransientShaperModelAProcessor::clearEnvelopesIfNotFinite() noexcept

@@ -18,10 +18,90 @@ public:
     void process (const float* const* inputs, float* const* outputs,
                   int numSamples, int numInputChannels, int numOutputChannels) override;
 
-    /** Shapes two channels, each with its own shaper, in one pass: the four envelopes run
-        side by side in one vector register and compute exactly what process() computes. */
+    /** Shapes two channels, each with its own shaper, in one pass of a Pair; where that
+        leaves the block unchanged, only the envelopes move. */
     static void processPair (TransientShaperModelAProcessor& left, TransientShaperModelAProcessor& right,
                              float* leftSamples, float* rightSamples, int numSamples) noexcept;
+
+    /**
+        Two shapers' envelopes side by side in one vector (fast left, fast right, slow left,
+        slow right), computing exactly what each shaper's process() computes. It shapes or
+        follows four samples of both channels (rows) or one sample of each (frame, lanes 0 and
+        1 of a vector; the other lanes pass through). Following only moves the envelopes,
+        which gives the same result as shaping where leavesUnchanged() says so.
+    */
+    struct Pair
+    {
+        static Pair of (const TransientShaperModelAProcessor& left, const TransientShaperModelAProcessor& right) noexcept;
+
+        /** True when shaping would give back every sample of the block as it is: no attack on
+            either channel, and input small enough to keep the envelopes finite. */
+        bool leavesUnchanged (const float* leftSamples, const float* rightSamples, int numSamples) const noexcept;
+
+        /** Shapes (or follows) a block of both channels in place. */
+        void processBlock (float* leftSamples, float* rightSamples, int numSamples) noexcept;
+
+        /** Hands the envelopes back to the shapers, clearing those that went non-finite. */
+        void storeInto (TransientShaperModelAProcessor& left, TransientShaperModelAProcessor& right) const noexcept;
+
+        forcedinline void rows (juce::VRXFloat4& left, juce::VRXFloat4& right) noexcept
+        {
+            using juce::VRXFloat4;
+            const auto first = VRXFloat4::interleaveLow (left, right), second = VRXFloat4::interleaveHigh (left, right);
+            const VRXFloat4 frames[] { VRXFloat4::lowHalves (first, first), VRXFloat4::highHalves (first, first),
+                                       VRXFloat4::lowHalves (second, second), VRXFloat4::highHalves (second, second) };
+            if (followOnly)
+            {
+                for (auto x : frames)
+                    follow (x);
+                return;
+            }
+
+            VRXFloat4 shaped[4];
+            for (size_t k = 0; k < 4; ++k)
+                shaped[k] = shape (frames[k]);
+            const auto firstOut = VRXFloat4::lowHalves (shaped[0], shaped[1]), secondOut = VRXFloat4::lowHalves (shaped[2], shaped[3]);
+            left = VRXFloat4::evenLanes (firstOut, secondOut);
+            right = VRXFloat4::oddLanes (firstOut, secondOut);
+        }
+
+        forcedinline juce::VRXFloat4 frame (juce::VRXFloat4 x) noexcept
+        {
+            using juce::VRXFloat4;
+            const auto bothChannels = VRXFloat4::lowHalves (x, x);
+            if (followOnly)
+            {
+                follow (bothChannels);
+                return x;
+            }
+
+            return VRXFloat4::lowThenHigh (shape (bothChannels), x);
+        }
+
+        juce::VRXFloat4 coefficients, inputWeights, attack, envelopes;
+        bool noAttack;
+        /** Whether rows(), frame() and processBlock() only move the envelopes. */
+        bool followOnly = false;
+
+    private:
+        /** Advances the envelopes by one sample of |x| (x: left, right, left, right) and
+            returns the sample times its gain in lanes 0 and 1. */
+        forcedinline juce::VRXFloat4 shape (juce::VRXFloat4 x) noexcept
+        {
+            using juce::VRXFloat4;
+            follow (x);
+            const auto difference = envelopes - VRXFloat4::highHalves (envelopes, envelopes);
+            const auto one = VRXFloat4::broadcast (1.0f);
+            const auto gain = VRXFloat4::select (VRXFloat4::lessThan (VRXFloat4::zero(), difference),
+                                                 one + difference * attack, one);
+            return x * gain;
+        }
+
+        forcedinline void follow (juce::VRXFloat4 x) noexcept
+        {
+            envelopes = coefficients * envelopes + inputWeights * juce::VRXFloat4::abs (x);
+        }
+    };
 
     /** Any thread: 0 leaves the signal untouched; the product uses 0 to 4.5. */
     void setAttackAmount (float amount) noexcept { attackAmount.store (amount, std::memory_order_relaxed); }
