@@ -32,9 +32,9 @@ void TarvokProcessor::process (const float* const* inputs, float* const* outputs
 
     inputLevel = measuredGain (inputGain, outputs, numSamples, numOutputChannels);
 
-    // With the clip stage on, a stereo punch that only follows runs inside its pass, where
-    // the envelopes' recurrence overlaps the filters' work.
-    auto punchInClip = punch.isEnabled() && clip.isEnabled() ? punch.followerFor (outputs, numSamples, numOutputChannels)
+    // With the clip stage on, a stereo punch runs inside its pass, where the envelopes'
+    // recurrence overlaps the filters' work.
+    auto punchInClip = punch.isEnabled() && clip.isEnabled() ? punch.pairFor (outputs, numSamples, numOutputChannels)
                                                              : std::nullopt;
     if (punch.isEnabled())
     {

@@ -15,11 +15,10 @@ public:
 
     using Pair = VRX::TransientShaperModelAProcessor::Pair;
 
-    /** For a stereo block with both shapers on that shaping would leave unchanged: the pair
-        that only follows it, to be run inside the next stage's pass and handed back with
-        finishPair(). Nothing for any other block, which process() shapes on its own (inside
-        the next stage, the shaping would hold up that stage's work). */
-    std::optional<Pair> followerFor (const float* const* channels, int numSamples, int numChannels) const noexcept;
+    /** For a stereo block with both shapers on: the pair that shapes it, or only follows it
+        where that leaves it unchanged, to be run inside the next stage's pass and handed back
+        with finishPair(). Nothing for any other block, which process() shapes on its own. */
+    std::optional<Pair> pairFor (const float* const* channels, int numSamples, int numChannels) const noexcept;
     void finishPair (const Pair& pair) noexcept;
 
     /** Any thread: the same amount for both channels. */

@@ -45,16 +45,61 @@ namespace
     template <typename LaneCurve>
     WetShape<LaneCurve> wetShape (LaneCurve laneCurve) { return { laneCurve }; }
 
+    using ShaperPair = TransientShaperModelAProcessor::Pair;
+
+    /** Runs a shaper pair on two wet channels one group of four samples ahead of the filters:
+        the envelopes' recurrence for the next group then overlaps the filters' work on this
+        one instead of holding it up. */
+    class ShaperAhead
+    {
+    public:
+        ShaperAhead (const ShaperPair& pairToRun, const float* leftSamples, const float* rightSamples, int numSamples) noexcept
+            : pair (pairToRun), left (leftSamples), right (rightSamples), groupsEnd (numSamples & ~3)
+        {
+            shapeGroupAt (0);
+        }
+
+        /** The next group of four, shaped; the one after it is shaped meanwhile. */
+        void rows (VRXFloat4& leftRow, VRXFloat4& rightRow) noexcept
+        {
+            leftRow = aheadLeft;
+            rightRow = aheadRight;
+            shapeGroupAt (next + 4);
+        }
+
+        /** A sample after the groups of four. */
+        VRXFloat4 frame (VRXFloat4 x) noexcept { return pair.frame (x); }
+
+        ShaperPair pair;
+
+    private:
+        void shapeGroupAt (int start) noexcept
+        {
+            next = start;
+            if (start + 4 > groupsEnd)
+                return;
+
+            aheadLeft = VRXFloat4::load (left + start);
+            aheadRight = VRXFloat4::load (right + start);
+            pair.rows (aheadLeft, aheadRight);
+        }
+
+        const float* left;
+        const float* right;
+        int groupsEnd, next = 0;
+        VRXFloat4 aheadLeft, aheadRight;
+    };
+
     /** On the way in, a shaper pair if there is one, then drive on the wet lanes when it
         holds still for the block; on the way out, the safety clip at the ceiling as
         FloatVectorOperations applies it to a wet channel: the groups of four of a block in
         SSE's min and max, the rest in jmin and jmax. */
     struct WetEdges
     {
-        void rowsIn (std::array<VRXFloat4, 4>& rows) const noexcept
+        void rowsIn (std::array<VRXFloat4, 4>& rows) noexcept
         {
-            if (shaperFirst != nullptr)
-                shaperFirst->rows (rows[0], rows[1]);
+            if (shaper)
+                shaper->rows (rows[0], rows[1]);
 
             if (driven)
                 for (auto* row : { &rows[0], &rows[1] })
@@ -67,10 +112,10 @@ namespace
                 *row = clipAsFloatVectorOperations (*row, low, high, true);
         }
 
-        VRXFloat4 frameIn (VRXFloat4 frame) const noexcept
+        VRXFloat4 frameIn (VRXFloat4 frame) noexcept
         {
-            if (shaperFirst != nullptr)
-                frame = shaperFirst->frame (frame);
+            if (shaper)
+                frame = shaper->frame (frame);
 
             return driven ? VRXFloat4::select (wet, frame * drive, frame) : frame;
         }
@@ -80,7 +125,7 @@ namespace
             return VRXFloat4::select (wet, clipAsFloatVectorOperations (frame, low, high, false), frame);
         }
 
-        TransientShaperModelAProcessor::Pair* shaperFirst;
+        std::optional<ShaperAhead> shaper;
         bool driven;
         VRXFloat4 drive, low, high, wet;
     };
@@ -156,14 +201,20 @@ void ClassicClipProcessor::processWithDry (float* const* wet, float* const* dry,
         drive.applyAsGain (wet, numSamples, numChannels);
     }
 
-    const WetEdges edges { shaperFirst, ! driveRamps, VRXFloat4::broadcast (drive.getTargetValue()),
-                           VRXFloat4::broadcast (-ceiling), VRXFloat4::broadcast (ceiling),
-                           VRXFloat4::laneMask (true, true, false, false) };
+    WetEdges edges { std::nullopt, ! driveRamps, VRXFloat4::broadcast (drive.getTargetValue()),
+                     VRXFloat4::broadcast (-ceiling), VRXFloat4::broadcast (ceiling),
+                     VRXFloat4::laneMask (true, true, false, false) };
+    if (shaperFirst != nullptr)
+        edges.shaper.emplace (*shaperFirst, wet[0], wet[1], numSamples);
+
     const auto stereo = numChannels > 1;
     const juce::VRXOversamplingBank::Lanes lanes { wet[0], stereo ? wet[1] : nullptr,
                                                    dry != nullptr ? dry[0] : nullptr,
                                                    dry != nullptr && stereo ? dry[1] : nullptr };
     withCurve (getMode(), [&] (auto&& shape) { filters.process (lanes, numSamples, shape, edges); });
+
+    if (shaperFirst != nullptr)
+        *shaperFirst = edges.shaper->pair;
 }
 
 template <typename Run>

@@ -40,8 +40,8 @@ public:
     /** What a block's samples go through on their way in, before the up-sampling, and on
         their way out, after the down-sampling: rowsIn and rowsOut take four consecutive
         samples of each lane (row K holds lane K), frameIn and frameOut one sample of every
-        lane, for the end of a block that is not a whole group of four. These leave the
-        samples as they are. */
+        lane, for the end of a block that is not a whole group of four, in the order of the
+        samples. These leave the samples as they are. */
     struct PlainEdges
     {
         void rowsIn (std::array<VRXFloat4, numLanes>&) const noexcept {}
@@ -59,7 +59,7 @@ public:
         remainder of two. The samples pass the edges on their way in and out.
     */
     template <typename Shape, typename Edges = PlainEdges>
-    void process (const Lanes& lanes, int numSamples, Shape&& shape, const Edges& edges = {}) noexcept;
+    void process (const Lanes& lanes, int numSamples, Shape&& shape, Edges&& edges = {}) noexcept;
 
 private:
     struct State
@@ -115,7 +115,7 @@ forcedinline VRXFloat4 VRXOversamplingBank::downsample (State& s, VRXFloat4 even
 }
 
 template <typename Shape, typename Edges>
-void VRXOversamplingBank::process (const Lanes& lanes, int numSamples, Shape&& shape, const Edges& edges) noexcept
+void VRXOversamplingBank::process (const Lanes& lanes, int numSamples, Shape&& shape, Edges&& edges) noexcept
 {
     if (numSamples <= 0)
         return;
