@@ -5,10 +5,14 @@
     setting also runs the old path (settings prefixed "old_"): the clip stage on two JUCE
     oversamplers and the punch stage one channel at a time. Where the LV2 is built, the
     settings without ramps also run through it as a lilv host runs it (prefixed "lilv_").
+    The timed threads flush denormals, as hosts' audio threads commonly do, except in the
+    setting that shows what it costs the effect to set and restore that mode in every block.
 */
 
 #include "ReferenceEffect.h"
 #include "TarvokRatioReporter.h"
+
+#include <optional>
 
 #if TARVOK_BENCH_LV2
  #include "Lv2TestInstance.h"
@@ -25,6 +29,7 @@ namespace
         const char* name;
         std::vector<std::pair<const char*, float>> plainValues;
         bool rampEveryBlock = false;
+        bool threadFlushesDenormals = true;
     };
 
     const std::vector<std::pair<const char*, float>> punchSoftClipMix50 { { TarvokParameters::punch, 100.0f },
@@ -39,6 +44,21 @@ namespace
         { "ramps_every_block", punchSoftClipMix50, true },
         { "stages_off", { { TarvokParameters::punchBypass, 0.0f },
                           { TarvokParameters::clipBypass, 0.0f } } },
+        { "defaults_unflushed_thread", {}, false, false },
+    };
+
+    /** The timed thread's denormal mode for the scope: flushed, or as the thread had it. */
+    class ThreadDenormalMode
+    {
+    public:
+        explicit ThreadDenormalMode (bool flush)
+        {
+            if (flush)
+                noDenormals.emplace();
+        }
+
+    private:
+        std::optional<juce::ScopedNoDenormals> noDenormals;
     };
 
     /** One second of drum-like material: a decaying tone hit every 125 ms over faint noise. */
@@ -151,6 +171,7 @@ namespace
         oldPath.prepare (sampleRate, blockSize);
         BlockFeeder feeder (blockSize);
         bool up = false;
+        const ThreadDenormalMode threadMode (setting.threadFlushesDenormals);
 
         for (auto _ : state)
         {
@@ -182,6 +203,7 @@ namespace
                                                      juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, false);
         oversampling.initProcessing ((size_t) blockSize);
         BlockFeeder feeder (blockSize);
+        const ThreadDenormalMode threadMode (true);
 
         for (auto _ : state)
         {
@@ -216,6 +238,7 @@ namespace
 
         instance.activate();
         BlockFeeder feeder (blockSize);
+        const ThreadDenormalMode threadMode (setting.threadFlushesDenormals);
         float* const inputs[] { instance.getInput (0), instance.getInput (1) };
 
         for (auto _ : state)

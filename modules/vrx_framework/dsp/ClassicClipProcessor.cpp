@@ -214,7 +214,7 @@ void ClassicClipProcessor::processWithDry (float* const* wet, float* const* dry,
     withCurve (getMode(), [&] (auto&& shape) { filters.process (lanes, numSamples, shape, edges); });
 
     if (shaperFirst != nullptr)
-        *shaperFirst = edges.shaper->pair;
+        shaperFirst->envelopes = edges.shaper->pair.envelopes;
 }
 
 template <typename Run>
