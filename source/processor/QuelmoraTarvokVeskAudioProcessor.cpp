@@ -56,6 +56,12 @@ void QuelmoraTarvokVeskAudioProcessor::parameterChanged (const juce::String& par
     else if (parameterID == ids::clipBypass)   chain.clip.setEnabled (newValue != 0.0f);
 }
 
+void QuelmoraTarvokVeskAudioProcessor::setEditorVisible (bool visible)
+{
+    VRXAudioProcessorBase::setEditorVisible (visible);
+    changeMessages.setRunning (visible);
+}
+
 juce::AudioProcessorEditor* QuelmoraTarvokVeskAudioProcessor::createEditor()
 {
     return new QuelmoraTarvokVeskAudioProcessorEditor (*this, parameters);

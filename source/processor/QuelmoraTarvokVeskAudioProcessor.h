@@ -20,6 +20,7 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     juce::Array<juce::VRXFactoryPreset> getFactoryPresets() const override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void setEditorVisible (bool visible) override;
     virtual juce::String getStateTypeName() const { return TarvokParameters::stateType; }
 
     TarvokProcessor chain;

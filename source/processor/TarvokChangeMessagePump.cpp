@@ -3,12 +3,26 @@
 TarvokChangeMessagePump::TarvokChangeMessagePump (juce::ChangeBroadcaster& broadcasterToUse)
     : broadcaster (broadcasterToUse)
 {
-    startTimer (intervalMs);
 }
 
 TarvokChangeMessagePump::~TarvokChangeMessagePump()
 {
     stopTimer();
+}
+
+void TarvokChangeMessagePump::setRunning (bool shouldRun)
+{
+    if (shouldRun == isTimerRunning())
+        return;
+
+    if (shouldRun)
+    {
+        startTimer (intervalMs);
+        return;
+    }
+
+    stopTimer();
+    deliverPending();
 }
 
 void TarvokChangeMessagePump::deliverPending()

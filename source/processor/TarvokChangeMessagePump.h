@@ -6,6 +6,9 @@
     Turns a flag raised on the audio thread into a change message on the message thread.
     Posting a change message takes a lock and writes to a pipe, which the audio thread
     must never do; setting an atomic flag is all it does here.
+
+    The timer runs only while the window shows: the audio thread asks for messages only then,
+    and a session of many instances with closed windows should not wake the message thread.
 */
 class TarvokChangeMessagePump : private juce::Timer
 {
@@ -19,6 +22,10 @@ public:
 
     /** Audio thread: asks for one change message. */
     void requestChangeMessage() noexcept { pending.store (true, std::memory_order_relaxed); }
+
+    /** Message thread: starts or stops the timer. Stopping sends what was asked for meanwhile. */
+    void setRunning (bool shouldRun);
+    bool isRunning() const noexcept { return isTimerRunning(); }
 
     /** Message thread: sends the change message now if one was asked for. */
     void deliverPending();

@@ -356,7 +356,7 @@ TEST_F (ProcessorRealtimeTest, VisibleEditorOnlyRaisesAFlagThatTheMessageThreadT
     AudioThreadDriver driver (processor, 2);
     prepare (processor, stereo(), 44100.0, 512);
 
-    processor.editorVisible = true;
+    processor.setEditorVisible (true);
     std::atomic<bool> audioOk { true };
     std::thread audio ([&]
     {
@@ -373,7 +373,7 @@ TEST_F (ProcessorRealtimeTest, VisibleEditorOnlyRaisesAFlagThatTheMessageThreadT
     ASSERT_TRUE (letTimersCallBack (TarvokChangeMessagePump::intervalMs));
     EXPECT_EQ (listener.count, 1);
 
-    processor.editorVisible = false;
+    processor.setEditorVisible (false);
     driver.process (512, false);
     ASSERT_TRUE (letTimersCallBack (TarvokChangeMessagePump::intervalMs));
     EXPECT_EQ (listener.count, 1);

@@ -5,6 +5,15 @@
 using namespace ProcessorHarness;
 using juce::AudioChannelSet;
 
+namespace
+{
+    struct ChangeCounter : juce::ChangeListener
+    {
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
+        int count = 0;
+    };
+}
+
 TEST (ProcessorShell, LayoutRuleAcceptsOnlyMonoAndStereoShapes)
 {
     struct Case { AudioChannelSet in, out; bool accepted; };
@@ -200,11 +209,7 @@ TEST (ProcessorShell, ParameterChangesReachTheChainThroughTheMapping)
 
 TEST (ProcessorShell, ChangeMessagesOnlyWhileTheEditorIsVisible)
 {
-    struct Counter : juce::ChangeListener
-    {
-        void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
-        int count = 0;
-    } counter;
+    ChangeCounter counter;
 
     QuelmoraTarvokVeskAudioProcessor processor;
     processor.addChangeListener (&counter);
@@ -216,12 +221,67 @@ TEST (ProcessorShell, ChangeMessagesOnlyWhileTheEditorIsVisible)
     ASSERT_TRUE (letTimersCallBack (TarvokChangeMessagePump::intervalMs));
     EXPECT_EQ (counter.count, 0);
 
-    processor.editorVisible = true;
+    processor.setEditorVisible (true);
     processor.processBlock (buffer, midi);
     processor.processBlock (buffer, midi);
     ASSERT_TRUE (letTimersCallBack (TarvokChangeMessagePump::intervalMs));
     ASSERT_TRUE (letTimersCallBack (TarvokChangeMessagePump::intervalMs));
     EXPECT_EQ (counter.count, 1); // pending requests coalesce into one message
+
+    // A request raised just before the window hides still arrives; none after.
+    processor.processBlock (buffer, midi);
+    processor.setEditorVisible (false);
+    processor.processBlock (buffer, midi);
+    ASSERT_TRUE (letTimersCallBack (TarvokChangeMessagePump::intervalMs));
+    EXPECT_EQ (counter.count, 2);
+
+    processor.removeChangeListener (&counter);
+}
+
+TEST (ProcessorShell, ChangeMessagePumpTicksOnlyWhileTheWindowShows)
+{
+    ChangeCounter counter;
+
+    juce::ChangeBroadcaster broadcaster;
+    broadcaster.addChangeListener (&counter);
+    TarvokChangeMessagePump pump (broadcaster);
+    EXPECT_FALSE (pump.isRunning());
+
+    // Asked for while nothing shows (the audio thread read a stale flag): it waits.
+    pump.requestChangeMessage();
+    ASSERT_TRUE (letTimersCallBack (TarvokChangeMessagePump::intervalMs));
+    EXPECT_EQ (counter.count, 0);
+
+    pump.setRunning (true);
+    EXPECT_TRUE (pump.isRunning());
+    ASSERT_TRUE (letTimersCallBack (TarvokChangeMessagePump::intervalMs));
+    EXPECT_EQ (counter.count, 1);
+
+    pump.setRunning (false);
+    EXPECT_FALSE (pump.isRunning());
+    pump.requestChangeMessage();
+    ASSERT_TRUE (letTimersCallBack (TarvokChangeMessagePump::intervalMs));
+    EXPECT_EQ (counter.count, 1);
+
+    broadcaster.removeChangeListener (&counter);
+}
+
+TEST (ProcessorShell, TheVisibleFlagAloneStartsNoTimer)
+{
+    ChangeCounter counter;
+
+    // Only the window, through setEditorVisible, runs the pump: an instance whose flag is set
+    // without one posts nothing, so closed windows cost the message thread nothing.
+    QuelmoraTarvokVeskAudioProcessor processor;
+    processor.addChangeListener (&counter);
+    prepare (processor, stereo(), 44100.0, 64);
+    auto buffer = noiseBuffer (2, 64, 0.5f, 7);
+    juce::MidiBuffer midi;
+
+    processor.editorVisible = true;
+    processor.processBlock (buffer, midi);
+    ASSERT_TRUE (letTimersCallBack (TarvokChangeMessagePump::intervalMs));
+    EXPECT_EQ (counter.count, 0);
 
     processor.removeChangeListener (&counter);
 }

@@ -201,6 +201,10 @@ TEST (ProcessorState, InvalidBlocksChangeNothing)
         { "doctype entities", blockOf ("<?xml version=\"1.0\"?><!DOCTYPE q [<!ENTITY a \"&a;&a;\">]>"
                                        "<quelmora_tarvok_vesk><PARAM id=\"paramIn\" value=\"&a;\"/></quelmora_tarvok_vesk>") },
         { "deep nesting", blockOf ("<quelmora_tarvok_vesk>" + deep + "</quelmora_tarvok_vesk>") },
+        { "text ends in a hexadecimal reference", blockOf ("<quelmora_tarvok_vesk>&#x41") },
+        { "text ends in an empty hexadecimal reference", blockOf ("<quelmora_tarvok_vesk>&#x") },
+        { "attribute ends in a hexadecimal reference", blockOf ("<quelmora_tarvok_vesk><PARAM id=\"paramIn\" value=\"&#x35") },
+        { "text ends in a decimal reference", blockOf ("<quelmora_tarvok_vesk>&#53") },
         { "huge", blockOf (stateText ("quelmora_tarvok_vesk", juce::String::repeatedString ("<PARAM id=\"x\"/>", 200000))) },
     };
 
@@ -218,6 +222,12 @@ TEST (ProcessorState, InvalidBlocksChangeNothing)
     QuelmoraTarvokVeskAudioProcessor control; // the valid block itself is accepted
     control.setStateInformation (valid.getData(), (int) valid.getSize());
     EXPECT_EQ (plainValue (control, "paramIn"), 5.0f);
+
+    // Closed character references still decode.
+    const auto referenced = blockOf (stateText ("quelmora_tarvok_vesk", "<PARAM id=\"paramIn\" value=\"&#x37;\"/><PARAM id=\"paramOut\" value=\"&#45;&#x34;\"/>"));
+    control.setStateInformation (referenced.getData(), (int) referenced.getSize());
+    EXPECT_EQ (plainValue (control, "paramIn"), 7.0f);
+    EXPECT_EQ (plainValue (control, "paramOut"), -4.0f);
 }
 
 TEST (ProcessorState, OddValuesGiveDefinedResults)

@@ -21,7 +21,7 @@ VRXAudioProcessorEditorBase::VRXAudioProcessorEditorBase (VRXAudioProcessorBase*
 VRXAudioProcessorEditorBase::~VRXAudioProcessorEditorBase()
 {
     stopTimer();
-    vrxProcessor.editorVisible.store (false, std::memory_order_relaxed);
+    vrxProcessor.setEditorVisible (false);
 
     // Open menus draw with popupMenuLookAndFeel, which is about to go.
     PopupMenu::dismissAllActiveMenus();
@@ -175,6 +175,6 @@ void VRXAudioProcessorEditorBase::timerCallback()
 
 void VRXAudioProcessorEditorBase::visibilityChanged()
 {
-    vrxProcessor.editorVisible.store (isVisible(), std::memory_order_relaxed);
+    vrxProcessor.setEditorVisible (isVisible());
 }
 } // namespace juce

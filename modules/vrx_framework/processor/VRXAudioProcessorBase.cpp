@@ -156,6 +156,11 @@ void VRXAudioProcessorBase::parameterChanged (const String&, float)
     presetChanged = true;
 }
 
+void VRXAudioProcessorBase::setEditorVisible (bool visible)
+{
+    editorVisible.store (visible, std::memory_order_relaxed);
+}
+
 void VRXAudioProcessorBase::setInputMode (int newInputMode)
 {
     inputMode = newInputMode;

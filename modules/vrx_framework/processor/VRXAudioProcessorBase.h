@@ -40,13 +40,15 @@ public:
     virtual void readAdditionalData (ValueTree& node);
     void parameterChanged (const String& parameterID, float newValue) override;
     virtual void setInputMode (int newInputMode);
+    /** Message thread: the editor was shown or hidden. Sets editorVisible. */
+    virtual void setEditorVisible (bool visible);
 
     /** Finds the first child whose "id" is nodeId, appending one when there is none. */
     static ValueTree getOrCreateParamNode (ValueTree& tree, const String& nodeId);
 
     /** Peak levels of the most recent block: written by the audio thread, read by the editor. */
     std::atomic<float> lastInputLevel { 0.0f }, lastOutputLevel { 0.0f };
-    /** Written by the editor on the message thread, read by the audio thread. */
+    /** Written by the editor on the message thread (setEditorVisible), read by the audio thread. */
     std::atomic<bool> editorVisible { false };
     double lastSampleRate = 44100.0;
     int32 lastBlockSize = 1024;

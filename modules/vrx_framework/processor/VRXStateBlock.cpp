@@ -18,6 +18,15 @@ namespace
 
         return true;
     }
+
+    // JUCE's parser steps one character past a hexadecimal character reference that the
+    // text ends inside ("&#x41" with nothing after it), reading beyond the string. Every
+    // reference a save writes ends in ';', so a reference left open at the end is refused.
+    bool endsInsideCharacterReference (const String& xmlText)
+    {
+        const auto start = xmlText.lastIndexOf ("&#");
+        return start >= 0 && xmlText.indexOfChar (start, ';') < 0;
+    }
 }
 
 void VRXStateBlock::write (const XmlElement& xml, MemoryBlock& destination)
@@ -65,6 +74,9 @@ std::unique_ptr<XmlElement> VRXStateBlock::read (const void* data, int sizeInByt
     // A processing instruction after the declaration followed by text sends JUCE's parser
     // round an endless loop; no state of ours carries one.
     if (xmlText.indexOf (1, "<?") >= 0)
+        return {};
+
+    if (endsInsideCharacterReference (xmlText))
         return {};
 
     // The parser carries on past some errors; only a document that parsed cleanly counts.
