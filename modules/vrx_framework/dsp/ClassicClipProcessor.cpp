@@ -90,20 +90,25 @@ namespace
         VRXFloat4 aheadLeft, aheadRight;
     };
 
-    /** On the way in, a shaper pair if there is one, then drive on the wet lanes when it
-        holds still for the block; on the way out, the safety clip at the ceiling as
-        FloatVectorOperations applies it to a wet channel: the groups of four of a block in
-        SSE's min and max, the rest in jmin and jmax. */
+    /** On the way in, a shaper pair if there is one, then the drive on the wet lanes, steady
+        or one gain per sample, unless it went on before; on the way out, the safety clip at
+        the ceiling as FloatVectorOperations applies it to a wet channel: the groups of four
+        of a block in SSE's min and max, the rest in jmin and jmax. */
     struct WetEdges
     {
-        void rowsIn (std::array<VRXFloat4, 4>& rows) noexcept
+        enum class Drive { appliedBefore, steady, perSample };
+
+        void rowsIn (std::array<VRXFloat4, 4>& rows, int start) noexcept
         {
             if (shaper)
                 shaper->rows (rows[0], rows[1]);
 
-            if (driven)
-                for (auto* row : { &rows[0], &rows[1] })
-                    *row = *row * drive;
+            if (driveMode == Drive::appliedBefore)
+                return;
+
+            const auto gains = driveMode == Drive::steady ? drive : VRXFloat4::load (driveGains + start);
+            for (auto* row : { &rows[0], &rows[1] })
+                *row = *row * gains;
         }
 
         void rowsOut (std::array<VRXFloat4, 4>& rows) const noexcept
@@ -112,12 +117,16 @@ namespace
                 *row = clipAsFloatVectorOperations (*row, low, high, true);
         }
 
-        VRXFloat4 frameIn (VRXFloat4 frame) noexcept
+        VRXFloat4 frameIn (VRXFloat4 frame, int i) noexcept
         {
             if (shaper)
                 frame = shaper->frame (frame);
 
-            return driven ? VRXFloat4::select (wet, frame * drive, frame) : frame;
+            if (driveMode == Drive::appliedBefore)
+                return frame;
+
+            const auto gains = driveMode == Drive::steady ? drive : VRXFloat4::broadcast (driveGains[i]);
+            return VRXFloat4::select (wet, frame * gains, frame);
         }
 
         VRXFloat4 frameOut (VRXFloat4 frame) const noexcept
@@ -126,8 +135,10 @@ namespace
         }
 
         std::optional<ShaperAhead> shaper;
-        bool driven;
-        VRXFloat4 drive, low, high, wet;
+        Drive driveMode;
+        VRXFloat4 drive;
+        const float* driveGains;
+        VRXFloat4 low, high, wet;
     };
 
     struct NoShape
@@ -155,6 +166,7 @@ void ClassicClipProcessor::prepare (const juce::dsp::ProcessSpec& spec)
     juce::VRXProcessorBase::prepare (spec);
     filters.reset();
     drive.prepare (sampleRate, driveRampSeconds);
+    driveGains.resize (spec.maximumBlockSize);
 }
 
 void ClassicClipProcessor::reset()
@@ -189,19 +201,29 @@ void ClassicClipProcessor::processWithDry (float* const* wet, float* const* dry,
     if (! drive.startBlock (numSamples, numChannels))
         return;
 
-    // A ramping drive, and the shaper before it, go on the wet channels first; a steady one
-    // is applied on the way in.
-    const auto driveRamps = drive.isSmoothing();
-    if (driveRamps)
+    // The drive goes on in the filter pass: steady, or a ramp written out for the block. A
+    // ramp longer than the prepared block goes on the wet channels first, and so does the
+    // shaper before it.
+    using Drive = WetEdges::Drive;
+    auto driveMode = drive.isSmoothing() ? Drive::perSample : Drive::steady;
+
+    if (driveMode == Drive::perSample && numSamples > (int) driveGains.size())
     {
         if (shaperFirst != nullptr)
             shaperFirst->processBlock (wet[0], wet[1], numSamples);
 
         shaperFirst = nullptr;
         drive.applyAsGain (wet, numSamples, numChannels);
+        driveMode = Drive::appliedBefore;
+    }
+    else if (driveMode == Drive::perSample)
+    {
+        drive.forNextValues (numSamples,
+                             [this] (int start, int count, float gain) { std::fill_n (driveGains.data() + start, count, gain); },
+                             [this] (int start, int count, const float* gains) { std::copy_n (gains, count, driveGains.data() + start); });
     }
 
-    WetEdges edges { std::nullopt, ! driveRamps, VRXFloat4::broadcast (drive.getTargetValue()),
+    WetEdges edges { std::nullopt, driveMode, VRXFloat4::broadcast (drive.getTargetValue()), driveGains.data(),
                      VRXFloat4::broadcast (-ceiling), VRXFloat4::broadcast (ceiling),
                      VRXFloat4::laneMask (true, true, false, false) };
     if (shaperFirst != nullptr)

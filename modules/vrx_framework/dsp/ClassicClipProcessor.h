@@ -48,6 +48,9 @@ public:
     Curve curve;
 
 private:
+    /** A ramping drive's gains for the block, one per sample. */
+    std::vector<float> driveGains;
+
     template <typename Run>
     void withCurve (int curveMode, Run&& run) const;
 };

@@ -38,15 +38,15 @@ public:
     void resetPair (int pair) noexcept;
 
     /** What a block's samples go through on their way in, before the up-sampling, and on
-        their way out, after the down-sampling: rowsIn and rowsOut take four consecutive
-        samples of each lane (row K holds lane K), frameIn and frameOut one sample of every
+        their way out, after the down-sampling: rowsIn and rowsOut take the four samples of
+        each lane from start on (row K holds lane K), frameIn and frameOut sample i of every
         lane, for the end of a block that is not a whole group of four, in the order of the
         samples. These leave the samples as they are. */
     struct PlainEdges
     {
-        void rowsIn (std::array<VRXFloat4, numLanes>&) const noexcept {}
+        void rowsIn (std::array<VRXFloat4, numLanes>&, int /*start*/) const noexcept {}
         void rowsOut (std::array<VRXFloat4, numLanes>&) const noexcept {}
-        VRXFloat4 frameIn (VRXFloat4 frame) const noexcept  { return frame; }
+        VRXFloat4 frameIn (VRXFloat4 frame, int /*i*/) const noexcept  { return frame; }
         VRXFloat4 frameOut (VRXFloat4 frame) const noexcept { return frame; }
     };
 
@@ -139,7 +139,7 @@ void VRXOversamplingBank::process (const Lanes& lanes, int numSamples, Shape&& s
         const auto i = quad * 4;
         std::array<VRXFloat4, 4> block { VRXFloat4::load (sources[0] + i), VRXFloat4::load (sources[1] + i),
                                          VRXFloat4::load (sources[2] + i), VRXFloat4::load (sources[3] + i) };
-        edges.rowsIn (block);
+        edges.rowsIn (block, i);
         VRXFloat4::transpose (block[0], block[1], block[2], block[3]);
 
         std::array<VRXFloat4, 4> even, odd;
@@ -163,7 +163,7 @@ void VRXOversamplingBank::process (const Lanes& lanes, int numSamples, Shape&& s
     for (int i = numQuads * 4; i < numSamples; ++i)
     {
         VRXFloat4 even, odd;
-        upsample (s, edges.frameIn (VRXFloat4::fromLanes (sources[0][i], sources[1][i], sources[2][i], sources[3][i])), even, odd);
+        upsample (s, edges.frameIn (VRXFloat4::fromLanes (sources[0][i], sources[1][i], sources[2][i], sources[3][i]), i), even, odd);
         lastUpsampled = odd;
         shape (even, odd, 2 * i + 1 < fullQuadsEnd);
         output = downsample (s, even, odd);
