@@ -38,20 +38,6 @@ void TransientShaperModelAProcessor::process (const float* const*, float* const*
 
 using juce::VRXFloat4;
 
-TransientShaperModelAProcessor::Pair TransientShaperModelAProcessor::Pair::of (const TransientShaperModelAProcessor& left,
-                                                                              const TransientShaperModelAProcessor& right) noexcept
-{
-    const auto fastInput = [] (const auto& s) { return (1.0f - s.fastCoefficient) * fastWeight; };
-    const auto slowInput = [] (const auto& s) { return (1.0f - s.slowCoefficient) * slowWeight; };
-    const auto attackLeft = left.getAttackAmount(), attackRight = right.getAttackAmount();
-
-    return { VRXFloat4::fromLanes (left.fastCoefficient, right.fastCoefficient, left.slowCoefficient, right.slowCoefficient),
-             VRXFloat4::fromLanes (fastInput (left), fastInput (right), slowInput (left), slowInput (right)),
-             VRXFloat4::fromLanes (attackLeft, attackRight, attackLeft, attackRight),
-             VRXFloat4::fromLanes (left.fastEnvelope, right.fastEnvelope, left.slowEnvelope, right.slowEnvelope),
-             attackLeft == 0.0f && attackRight == 0.0f };
-}
-
 bool TransientShaperModelAProcessor::Pair::leavesUnchanged (const float* leftSamples, const float* rightSamples, int numSamples) const noexcept
 {
     if (! noAttack)
@@ -97,17 +83,6 @@ void TransientShaperModelAProcessor::Pair::processBlock (float* leftSamples, flo
     }
 
     envelopes = local.envelopes;
-}
-
-void TransientShaperModelAProcessor::Pair::storeInto (TransientShaperModelAProcessor& left, TransientShaperModelAProcessor& right) const noexcept
-{
-    const auto lanes = envelopes.toArray();
-    left.fastEnvelope = lanes[0];
-    right.fastEnvelope = lanes[1];
-    left.slowEnvelope = lanes[2];
-    right.slowEnvelope = lanes[3];
-    left.clearEnvelopesIfNotFinite();
-    right.clearEnvelopesIfNotFinite();
 }
 
 void TransientShaperModelAProcessor::processPair (TransientShaperModelAProcessor& left, TransientShaperModelAProcessor& right,

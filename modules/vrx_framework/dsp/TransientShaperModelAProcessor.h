@@ -116,4 +116,31 @@ public:
 private:
     void clearEnvelopesIfNotFinite() noexcept;
 };
+
+//==============================================================================
+// Inline: they run once per block, where a call costs as much as their work.
+inline TransientShaperModelAProcessor::Pair TransientShaperModelAProcessor::Pair::of (const TransientShaperModelAProcessor& left,
+                                                                                     const TransientShaperModelAProcessor& right) noexcept
+{
+    const auto fastInput = [] (const auto& s) { return (1.0f - s.fastCoefficient) * fastWeight; };
+    const auto slowInput = [] (const auto& s) { return (1.0f - s.slowCoefficient) * slowWeight; };
+    const auto attackLeft = left.getAttackAmount(), attackRight = right.getAttackAmount();
+
+    return { juce::VRXFloat4::fromLanes (left.fastCoefficient, right.fastCoefficient, left.slowCoefficient, right.slowCoefficient),
+             juce::VRXFloat4::fromLanes (fastInput (left), fastInput (right), slowInput (left), slowInput (right)),
+             juce::VRXFloat4::fromLanes (attackLeft, attackRight, attackLeft, attackRight),
+             juce::VRXFloat4::fromLanes (left.fastEnvelope, right.fastEnvelope, left.slowEnvelope, right.slowEnvelope),
+             attackLeft == 0.0f && attackRight == 0.0f };
+}
+
+inline void TransientShaperModelAProcessor::Pair::storeInto (TransientShaperModelAProcessor& left, TransientShaperModelAProcessor& right) const noexcept
+{
+    const auto lanes = envelopes.toArray();
+    left.fastEnvelope = lanes[0];
+    right.fastEnvelope = lanes[1];
+    left.slowEnvelope = lanes[2];
+    right.slowEnvelope = lanes[3];
+    left.clearEnvelopesIfNotFinite();
+    right.clearEnvelopesIfNotFinite();
+}
 } // namespace VRX

@@ -38,19 +38,6 @@ namespace
         return VRXFloat4::laneMask (pair == 0, pair == 0, pair == 1, pair == 1);
     }
 
-    constexpr int allLanes = 0b1111;
-
-    constexpr int pairBits (int pair) noexcept { return 0b11 << (2 * pair); }
-
-    /** Bit K set where lane K has a channel. */
-    int laneBitsOf (const VRXOversamplingBank::Lanes& lanes) noexcept
-    {
-        int bits = 0;
-        for (size_t lane = 0; lane < lanes.size(); ++lane)
-            bits |= lanes[lane] != nullptr ? 1 << lane : 0;
-        return bits;
-    }
-
     VRXFloat4 clearWhere (VRXFloat4 mask, VRXFloat4 x) noexcept
     {
         return VRXFloat4::select (mask, VRXFloat4::zero(), x);
@@ -85,45 +72,22 @@ void VRXOversamplingBank::resetPair (int pair) noexcept
     state.delay = clearWhere (mask, state.delay);
 }
 
-VRXFloat4 VRXOversamplingBank::snapToZero (VRXFloat4 x) noexcept
+void VRXOversamplingBank::restoreUnusedLanes (State& processed, const Lanes& lanes) const noexcept
 {
-    // JUCE's rule: anything not clearly beyond +-1e-8, NaN included, becomes 0.
-    const auto keep = VRXFloat4::bitOr (VRXFloat4::lessThan (x, VRXFloat4::broadcast (-1.0e-8f)),
-                                        VRXFloat4::lessThan (VRXFloat4::broadcast (1.0e-8f), x));
-    return VRXFloat4::bitAnd (keep, x);
+    const auto unused = VRXFloat4::laneMask (lanes[0] == nullptr, lanes[1] == nullptr,
+                                             lanes[2] == nullptr, lanes[3] == nullptr);
+    for (size_t n = 0; n < state.up.size(); ++n)
+        processed.up[n] = VRXFloat4::select (unused, state.up[n], processed.up[n]);
+    for (size_t n = 0; n < state.down.size(); ++n)
+        processed.down[n] = VRXFloat4::select (unused, state.down[n], processed.down[n]);
+    processed.delay = VRXFloat4::select (unused, state.delay, processed.delay);
 }
 
-void VRXOversamplingBank::finishBlock (State& processed, const Lanes& lanes,
-                                       VRXFloat4 lastUpsampled, VRXFloat4 lastOutput) noexcept
+int VRXOversamplingBank::laneBitsOf (const Lanes& lanes) noexcept
 {
-    for (auto& memory : processed.up)
-        memory = snapToZero (memory);
-    for (auto& memory : processed.down)
-        memory = snapToZero (memory);
-
-    const auto used = laneBitsOf (lanes);
-
-    if (used != allLanes)
-    {
-        const auto unused = VRXFloat4::laneMask (lanes[0] == nullptr, lanes[1] == nullptr,
-                                                 lanes[2] == nullptr, lanes[3] == nullptr);
-        for (size_t n = 0; n < state.up.size(); ++n)
-            processed.up[n] = VRXFloat4::select (unused, state.up[n], processed.up[n]);
-        for (size_t n = 0; n < state.down.size(); ++n)
-            processed.down[n] = VRXFloat4::select (unused, state.down[n], processed.down[n]);
-        processed.delay = VRXFloat4::select (unused, state.delay, processed.delay);
-    }
-
-    state = processed;
-
-    // Finite means below infinity in magnitude, which neither infinity nor NaN is.
-    const auto infinity = VRXFloat4::broadcast (std::numeric_limits<float>::infinity());
-    const auto finite = VRXFloat4::bitAnd (VRXFloat4::lessThan (VRXFloat4::abs (lastUpsampled), infinity),
-                                           VRXFloat4::lessThan (VRXFloat4::abs (lastOutput), infinity));
-    const auto notFinite = used & ~VRXFloat4::laneBits (finite);
-
-    for (int pair = 0; pair < 2; ++pair)
-        if ((notFinite & pairBits (pair)) != 0)
-            resetPair (pair);
+    int bits = 0;
+    for (size_t lane = 0; lane < lanes.size(); ++lane)
+        bits |= lanes[lane] != nullptr ? 1 << lane : 0;
+    return bits;
 }
 } // namespace juce

@@ -72,10 +72,13 @@ private:
     forcedinline void upsample (State& state, VRXFloat4 input, VRXFloat4& even, VRXFloat4& odd) const noexcept;
     forcedinline VRXFloat4 downsample (State& state, VRXFloat4 even, VRXFloat4 odd) const noexcept;
     static forcedinline VRXFloat4 allpass (VRXFloat4 alpha, VRXFloat4& memory, VRXFloat4 input) noexcept;
-    static VRXFloat4 snapToZero (VRXFloat4 x) noexcept;
+    static forcedinline VRXFloat4 snapToZero (VRXFloat4 x) noexcept;
     /** Snaps the states of a processed block, keeps the old ones of lanes without a channel,
         and clears a pair that went non-finite. */
-    void finishBlock (State& processed, const Lanes& lanes, VRXFloat4 lastUpsampled, VRXFloat4 lastOutput) noexcept;
+    forcedinline void finishBlock (State& processed, const Lanes& lanes, VRXFloat4 lastUpsampled, VRXFloat4 lastOutput) noexcept;
+    void restoreUnusedLanes (State& processed, const Lanes& lanes) const noexcept;
+    /** Bit K set where lane K has a channel. */
+    static int laneBitsOf (const Lanes& lanes) noexcept;
 
     std::array<VRXFloat4, upStages> upAlpha;
     std::array<VRXFloat4, downStages> downAlpha;
@@ -112,6 +115,41 @@ forcedinline VRXFloat4 VRXOversamplingBank::downsample (State& s, VRXFloat4 even
     const auto output = (s.delay + even) * VRXFloat4::broadcast (0.5f);
     s.delay = odd;
     return output;
+}
+
+forcedinline VRXFloat4 VRXOversamplingBank::snapToZero (VRXFloat4 x) noexcept
+{
+    // JUCE's rule: anything not clearly beyond +-1e-8, NaN included, becomes 0.
+    const auto keep = VRXFloat4::bitOr (VRXFloat4::lessThan (x, VRXFloat4::broadcast (-1.0e-8f)),
+                                        VRXFloat4::lessThan (VRXFloat4::broadcast (1.0e-8f), x));
+    return VRXFloat4::bitAnd (keep, x);
+}
+
+forcedinline void VRXOversamplingBank::finishBlock (State& processed, const Lanes& lanes,
+                                                    VRXFloat4 lastUpsampled, VRXFloat4 lastOutput) noexcept
+{
+    constexpr int allLanes = 0b1111;
+
+    for (auto& memory : processed.up)
+        memory = snapToZero (memory);
+    for (auto& memory : processed.down)
+        memory = snapToZero (memory);
+
+    const auto used = laneBitsOf (lanes);
+    if (used != allLanes)
+        restoreUnusedLanes (processed, lanes);
+
+    state = processed;
+
+    // Finite means below infinity in magnitude, which neither infinity nor NaN is.
+    const auto infinity = VRXFloat4::broadcast (std::numeric_limits<float>::infinity());
+    const auto finite = VRXFloat4::bitAnd (VRXFloat4::lessThan (VRXFloat4::abs (lastUpsampled), infinity),
+                                           VRXFloat4::lessThan (VRXFloat4::abs (lastOutput), infinity));
+    const auto notFinite = used & ~VRXFloat4::laneBits (finite);
+
+    for (int pair = 0; pair < 2; ++pair)
+        if ((notFinite & (0b11 << (2 * pair))) != 0)
+            resetPair (pair);
 }
 
 template <typename Shape, typename Edges>
