@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Writes pictures of the plug-in window at its three sizes, silent and with a loud signal, and
-# of the Standalone's Medium window on real X servers (Xorg, dummy driver) at 1.5x and 2x,
-# into <build folder>/screenshots (default build folder: build/).
+# Writes pictures of the plug-in window at its three sizes, silent and with a loud signal, at
+# display scales 1, 1.25, 1.5 and 2, and of the Standalone's Medium window on real X servers
+# (Xorg, dummy driver) at 1.5x and 2x, into <build folder>/screenshots (default build folder:
+# build/).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 build="${1:-$build_dir}"
 cmake --build "$build" --target tarvok_editor_screenshots tarvok_editor_bench QuelmoraTarvokVesk_Standalone
-program="$build/bench/editor/tarvok_editor_screenshots"
+program="$build/tools/screenshots/tarvok_editor_screenshots"
 out="$(cd "$build" && pwd)/screenshots"
 
 if [ -z "${DISPLAY:-}" ]; then

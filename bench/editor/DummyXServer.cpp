@@ -2,13 +2,6 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace
 {
@@ -40,11 +33,9 @@ DummyXServer::DummyXServer (double displayScale)
 
 DummyXServer::~DummyXServer()
 {
-    if (serverPid > 0)
-    {
-        kill (serverPid, SIGTERM);
-        waitpid (serverPid, nullptr, 0);
-    }
+    // Time to end as Xorg does, removing its lock file.
+    if (server != nullptr)
+        server->stop();
 
     folder.deleteRecursively();
 }
@@ -102,57 +93,32 @@ void DummyXServer::writeScaleSetting (double displayScale) const
     const auto database = folder.getChildFile ("dconf-database");
     folder.getChildFile ("dconf-profile").replaceWithText ("file-db:" + database.getFullPathName() + "\n");
 
-    juce::ChildProcess compile;
-    if (compile.start (juce::StringArray { "dconf", "compile", database.getFullPathName(), keys.getFullPathName() }, 0))
-        compile.waitForProcessToFinish (-1);
+    ChildProgram::run ({ "dconf", "compile", database.getFullPathName(), keys.getFullPathName() });
 }
 
 bool DummyXServer::start()
 {
     // Xorg picks a free display itself and writes its number into the pipe once it accepts
     // clients; the pipe closes unwritten if it fails.
-    int pipeEnds[2];
-    if (pipe (pipeEnds) != 0)
+    InheritedPipe displayNumber;
+    if (! displayNumber.isOpen())
     {
         error = "no pipe";
         return false;
     }
 
-    const auto path = [this] (const char* name) { return folder.getChildFile (name).getFullPathName().toStdString(); };
-    const auto config = path ("xorg.conf"), configDir = path ("no-config.d"), log = path ("Xorg.log");
-    const auto displayFd = std::to_string (pipeEnds[1]);
-    const char* arguments[] = { "Xorg", "-displayfd", displayFd.c_str(), "-config", config.c_str(), "-configdir", configDir.c_str(),
-                                "-logfile", log.c_str(), "-noreset", "-nolisten", "tcp", "-ac", nullptr };
+    const auto path = [this] (const char* name) { return folder.getChildFile (name).getFullPathName(); };
+    const auto log = path ("Xorg.log");
+    server = std::make_unique<ChildProgram> (
+        juce::StringArray { "Xorg", "-displayfd", juce::String (displayNumber.getWriteEnd()), "-config", path ("xorg.conf"),
+                            "-configdir", path ("no-config.d"), "-logfile", log, "-noreset", "-nolisten", "tcp", "-ac" },
+        ChildProgram::Options { {}, {}, {}, {}, &displayNumber });
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_addclose (&actions, pipeEnds[0]);
-    posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen (&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const auto spawned = posix_spawnp (&pid, "Xorg", &actions, nullptr, const_cast<char**> (arguments), environ) == 0;
-    posix_spawn_file_actions_destroy (&actions);
-    close (pipeEnds[1]);
-
-    if (! spawned)
-    {
-        close (pipeEnds[0]);
-        error = "cannot start Xorg (package xserver-xorg-core)";
-        return false;
-    }
-
-    serverPid = pid;
-    std::string number;
-    char c = 0;
-
-    while (read (pipeEnds[0], &c, 1) == 1 && c != '\n')
-        number += c;
-
-    close (pipeEnds[0]);
-
+    const auto number = displayNumber.readLine();
     if (number.empty())
     {
-        error = "Xorg did not start: see its log (" + juce::String (log) + ")";
+        error = server->stop (1.0).code == 127 ? juce::String ("cannot start Xorg (package xserver-xorg-core)")
+                                               : "Xorg did not start: see its log (" + log + ")";
         return false;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChildProgram.h"
 #include <juce_core/juce_core.h>
 
 /**
@@ -48,7 +49,7 @@ private:
 
     juce::TemporaryFile folderFile;
     juce::File folder;
-    int serverPid = 0;
+    std::unique_ptr<ChildProgram> server;
     juce::String displayName, error;
 
     JUCE_DECLARE_NON_COPYABLE (DummyXServer)

@@ -220,12 +220,11 @@ struct Figures { juce::String opening = "-", resident = "-", repaint = "-", loud
 /** The window's figures from a child process of this bench or a reference build's, on the current display. */
 Figures measureWindowIn (const juce::File& bench, int sizeId)
 {
-    juce::ChildProcess child;
-
-    if (! bench.existsAsFile() || ! child.start (juce::StringArray { bench.getFullPathName(), "--window", juce::String (sizeId) }))
+    if (! bench.existsAsFile())
         return {};
 
-    const auto values = juce::StringArray::fromTokens (child.readAllProcessOutput().trim().fromLastOccurrenceOf ("\n", false, false), " ", {});
+    const auto child = ChildProgram::runAndRead ({ bench.getFullPathName(), "--window", juce::String (sizeId) });
+    const auto values = juce::StringArray::fromTokens (child.text.trim().fromLastOccurrenceOf ("\n", false, false), " ", {});
 
     if (values.size() < 5)
         return {};

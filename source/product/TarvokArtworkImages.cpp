@@ -78,19 +78,11 @@ void TarvokArtworkImages::registerAll()
         const auto name = registryNameOf (fileName);
 
         if (isFramesFile (fileName))
-            return;
-
-        if (scale >= 1.0f)
-            images.add (name, data, size, numFramesOf (name));
+            images.addFrames (name, data, size);
+        else if (scale >= 1.0f)
+            images.add (name, data, size);
         else
             images.addScaled (name, scale, data, size);
-    });
-
-    // The frames go with the full-resolution strips, so those come first.
-    forEachFile ([&images] (const juce::String& fileName, const void* data, int size)
-    {
-        if (isFramesFile (fileName))
-            images.addFrames (registryNameOf (fileName), data, size);
     });
 }
 

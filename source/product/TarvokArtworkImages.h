@@ -3,10 +3,10 @@
 #include <vrx_framework/vrx_framework.h>
 
 /**
-    The window's embedded images in the process-wide registry: each at the design's full
-    resolution under its registry name, each reduced copy the build made for a window
-    scale ("<file>-<scale>.png") as that name's copy for the scale, and the frames of each
-    filmstrip one PNG file each ("<file>.frames") as that name's frames.
+    The window's embedded images in the process-wide registry: each single image at the
+    design's full resolution under its registry name, each reduced copy the build made for a
+    window scale ("<file>-<scale>.png") as that name's copy for the scale, and each filmstrip
+    as its frames, one PNG file each ("<file>.frames"), which is all the window draws it from.
 */
 class TarvokArtworkImages
 {

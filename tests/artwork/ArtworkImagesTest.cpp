@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <TarvokArtwork.h>
+#include <map>
 
 namespace
 {
@@ -19,16 +20,28 @@ namespace
         Alpha alpha;
     };
 
-#define TARVOK_EMBEDDED(name) #name, TarvokArtwork::name##_png, TarvokArtwork::name##_pngSize
+    // A whole filmstrip as the build drew it: the program embeds only its frames.
+    const juce::MemoryBlock& drawnStrip (const char* name)
+    {
+        static std::map<juce::String, juce::MemoryBlock> files;
+        auto& file = files[name];
+        if (file.isEmpty())
+            juce::File (TARVOK_ARTWORK_DIR).getChildFile (juce::String (name) + ".png").loadFileAsData (file);
+        return file;
+    }
 
+#define TARVOK_EMBEDDED(name) #name, TarvokArtwork::name##_png, TarvokArtwork::name##_pngSize
+#define TARVOK_DRAWN(name) #name, static_cast<const char*> (drawnStrip (#name).getData()), (int) drawnStrip (#name).getSize()
+
+    // The images the generator draws: the single ones as embedded, the filmstrips whole.
     const EmbeddedImage embeddedImages[] = {
         { TARVOK_EMBEDDED (background), 1786, 1225, 1, Alpha::forbidden },
         { TARVOK_EMBEDDED (glow_overlay), 1786, 1225, 1, Alpha::required },
-        { TARVOK_EMBEDDED (big_knob_strip), 475, 47975, 101, Alpha::required },
-        { TARVOK_EMBEDDED (small_knob_strip), 220, 22220, 101, Alpha::required },
-        { TARVOK_EMBEDDED (meter_strip), 139, 71306, 101, Alpha::required },
-        { TARVOK_EMBEDDED (switch_strip), 77, 82, 2, Alpha::required },
-        { TARVOK_EMBEDDED (lava_strip), 670, 20770, 31, Alpha::required },
+        { TARVOK_DRAWN (big_knob_strip), 475, 47975, 101, Alpha::required },
+        { TARVOK_DRAWN (small_knob_strip), 220, 22220, 101, Alpha::required },
+        { TARVOK_DRAWN (meter_strip), 139, 71306, 101, Alpha::required },
+        { TARVOK_DRAWN (switch_strip), 77, 82, 2, Alpha::required },
+        { TARVOK_DRAWN (lava_strip), 670, 20770, 31, Alpha::required },
         { TARVOK_EMBEDDED (clip_light_on), 197, 196, 1, Alpha::required },
         { TARVOK_EMBEDDED (clip_light_off), 144, 143, 1, Alpha::required },
         { TARVOK_EMBEDDED (bypass_off), 38, 38, 1, Alpha::required },
@@ -43,6 +56,7 @@ namespace
         { TARVOK_EMBEDDED (product_logo_pressed), 140, 32, 1, Alpha::required },
     };
 
+#undef TARVOK_DRAWN
 #undef TARVOK_EMBEDDED
 
     // Each filmstrip's frames, one PNG file each, in "<strip>.frames".

@@ -1,4 +1,6 @@
 #include "ArdourHost.h"
+#include "SampleComparison.h"
+#include "TestAudioFiles.h"
 
 #include "processor/QuelmoraTarvokVeskAudioProcessor.h"
 #include "product/TarvokFactoryPresets.h"
@@ -133,14 +135,6 @@ double ardourValue (const juce::RangedAudioParameter& target, float plainValue, 
     return format == "VST3" ? (double) target.convertTo0to1 (plainValue) : (double) plainValue;
 }
 
-bool writeWav (const juce::File& destination, const juce::AudioBuffer<float>& audio)
-{
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (destination), sampleRate,
-                                                                          (unsigned int) audio.getNumChannels(), 32, {}, 0));
-    return writer != nullptr && writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
-}
-
 // The loop for the Lua feed, and what the Lua tap kept: channel 0's samples, then channel
 // 1's, as little-endian floats.
 bool writeRawSamples (const juce::File& destination, const juce::AudioBuffer<float>& audio)
@@ -167,36 +161,6 @@ juce::AudioBuffer<float> readRawSamples (const juce::File& source, int length)
     return audio;
 }
 
-juce::AudioBuffer<float> readAudio (const juce::File& source)
-{
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (source));
-    if (reader == nullptr)
-        return {};
-
-    juce::AudioBuffer<float> audio ((int) reader->numChannels, (int) reader->lengthInSamples);
-    reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
-    return audio;
-}
-
-// Samples whose bit patterns differ between two buffers of the same shape; the first in `first`.
-int countDifferingSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, juce::String& first)
-{
-    int count = 0;
-    for (int channel = 0; channel < a.getNumChannels(); ++channel)
-    {
-        for (int i = 0; i < a.getNumSamples(); ++i)
-        {
-            const auto x = a.getSample (channel, i), y = b.getSample (channel, i);
-            if (std::memcmp (&x, &y, sizeof (float)) != 0 && count++ == 0)
-                first = "channel " + juce::String (channel) + " sample " + juce::String (i) + ": "
-                      + juce::String (x, 9) + " instead of " + juce::String (y, 9);
-        }
-    }
-    return count;
-}
-
 void expectBitIdentical (const juce::File& capture, const juce::AudioBuffer<float>& expected)
 {
     ASSERT_TRUE (capture.existsAsFile()) << "no capture " << capture.getFullPathName();
@@ -205,7 +169,7 @@ void expectBitIdentical (const juce::File& capture, const juce::AudioBuffer<floa
                                                                    << capture.getSize() << " bytes";
 
     juce::String first;
-    EXPECT_EQ (countDifferingSamples (actual, expected, first), 0) << "first difference at " << first;
+    EXPECT_EQ (countDifferingSamples (actual, expected, &first), 0) << "first difference at " << first;
 }
 }
 
@@ -254,7 +218,7 @@ private:
     {
         work = juce::File::createTempFile ("tarvok-daw-test");
         loop = makeDrumLoop();
-        if (! work.getChildFile ("captures").createDirectory() || ! writeWav (work.getChildFile ("drums.wav"), loop)
+        if (! work.getChildFile ("captures").createDirectory() || ! writeWav (work.getChildFile ("drums.wav"), loop, 32, sampleRate)
             || ! writeRawSamples (work.getChildFile ("drums.f32"), loop) || ! writeSettings (work.getChildFile ("settings.lua")))
         {
             failure = "cannot write the test's files into " + work.getFullPathName();
@@ -432,7 +396,7 @@ TEST_F (DawSessionTest, PlaybackEqualsTheRendererBeforeSavingAndAfterReopening)
         const auto& reference = references[track.name];
         ASSERT_EQ (reference.getNumSamples(), loopLength);
         juce::String first;
-        ASSERT_GT (countDifferingSamples (reference, loop, first), loopLength) << track.name << ": the settings leave the loop unchanged";
+        ASSERT_GT (countDifferingSamples (reference, loop, &first), loopLength) << track.name << ": the settings leave the loop unchanged";
 
         for (const auto* stage : capturedStages)
         {
@@ -462,7 +426,7 @@ TEST_F (DawSessionTest, AutomationWrittenInArdourReachesTheLv2)
         return head;
     };
     juce::String first;
-    EXPECT_GT (countDifferingSamples (beforeStep (steps), beforeStep (hard), first), 0);
+    EXPECT_GT (countDifferingSamples (beforeStep (steps), beforeStep (hard), &first), 0);
 }
 
 // Ardour bypasses through the plug-in's own switch where it has one: the VST3's Bypass

@@ -1,4 +1,5 @@
 #include "HostedPlugin.h"
+#include "SampleComparison.h"
 
 #include <gtest/gtest.h>
 
@@ -133,18 +134,6 @@ bool isFinite (const juce::AudioBuffer<float>& buffer)
                 return false;
 
     return true;
-}
-
-int countDifferingSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    auto count = 0;
-
-    for (int channel = 0; channel < a.getNumChannels(); ++channel)
-        for (int i = 0; i < a.getNumSamples(); ++i)
-            if (a.getSample (channel, i) != b.getSample (channel, i))
-                ++count;
-
-    return count;
 }
 
 // Counts the samples of every channel of `buffer` that differ from one channel of `reference`.

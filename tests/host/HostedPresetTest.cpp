@@ -1,5 +1,7 @@
 #include "HostedPlugin.h"
+#include "ChildProgram.h"
 #include "SampleComparison.h"
+#include "TestAudioFiles.h"
 #include "TestDrumLoop.h"
 
 #include <gtest/gtest.h>
@@ -27,33 +29,11 @@ protected:
     /** Runs tarvok-render and returns what it printed; a failure unless it succeeded. */
     static juce::String render (const juce::StringArray& arguments)
     {
-        juce::ChildProcess program;
         juce::StringArray commandLine { TARVOK_HOST_RENDER_PROGRAM };
         commandLine.addArray (arguments);
-        EXPECT_TRUE (program.start (commandLine, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
-        const auto output = program.readAllProcessOutput();
-        EXPECT_EQ (program.getExitCode(), 0u) << output;
-        return output;
-    }
-
-    static void writeWav (const juce::File& destination, const juce::AudioBuffer<float>& audio)
-    {
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (destination), TestDrumLoop::sampleRate,
-                                                                              (unsigned int) audio.getNumChannels(), 32, {}, 0));
-        ASSERT_NE (writer, nullptr);
-        ASSERT_TRUE (writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()));
-    }
-
-    static juce::AudioBuffer<float> readWav (const juce::File& source)
-    {
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (source.createInputStream().release(), true));
-        if (reader == nullptr)
-            return {};
-        juce::AudioBuffer<float> audio ((int) reader->numChannels, (int) reader->lengthInSamples);
-        reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
-        return audio;
+        const auto program = ChildProgram::runAndRead (commandLine);
+        EXPECT_TRUE (program.exit.succeeded()) << program.exit << "\n" << program.text;
+        return program.text;
     }
 
     /** The names --list-presets prints, one preset a line before its description. */
@@ -103,7 +83,7 @@ TEST_F (Vst3PresetTest, EveryPresetFileLoadedAsAHostDoesGivesTheRenderersOutputB
     HostedPlugin plugin (HostedFormat::vst3);
     ASSERT_TRUE (plugin.wasFound()) << plugin.getScanError();
     const auto loop = TestDrumLoop::make (2);
-    writeWav (folder.getChildFile ("loop.wav"), loop);
+    writeWav (folder.getChildFile ("loop.wav"), loop, 32, TestDrumLoop::sampleRate);
 
     for (const auto& name : names)
     {
@@ -120,7 +100,7 @@ TEST_F (Vst3PresetTest, EveryPresetFileLoadedAsAHostDoesGivesTheRenderersOutputB
 
         render ({ "--preset", name, "--bits", "32", "--force", "--block", juce::String (blockSize),
                   folder.getChildFile ("loop.wav").getFullPathName(), "-o", folder.getChildFile ("out.wav").getFullPathName() });
-        EXPECT_EQ (countDifferingSamples (output, readWav (folder.getChildFile ("out.wav"))), 0);
+        EXPECT_EQ (countDifferingSamples (output, readAudio (folder.getChildFile ("out.wav"))), 0);
         EXPECT_GT (countDifferingSamples (output, loop), 0) << "the preset left the loop as it was";
         EXPECT_LE (output.getMagnitude (0, output.getNumSamples()), clipCeiling);
     }

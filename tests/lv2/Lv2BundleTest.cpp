@@ -1,3 +1,4 @@
+#include "ChildProgram.h"
 #include "Lv2TestHost.h"
 
 #include <gtest/gtest.h>
@@ -171,11 +172,11 @@ TEST (Lv2BundleValidation, Lv2validateFindsNoError)
     for (const auto* name : { "manifest.ttl", "dsp.ttl" })
         command.add (copy.getChildFile (name).getFullPathName());
 
-    juce::ChildProcess child;
-    ASSERT_TRUE (child.start (command));
-    const auto log = child.readAllProcessOutput();
+    const auto validation = ChildProgram::runAndRead (command);
     copy.deleteRecursively();
 
+    const auto& log = validation.text;
+    EXPECT_TRUE (validation.exit.succeeded()) << validation.exit << "\n" << log;
     EXPECT_TRUE (log.contains ("Found 0 errors")) << log;
     EXPECT_FALSE (log.contains ("error:")) << log;
 }

@@ -231,13 +231,12 @@ TEST_F (Lv2PluginTest, Lv2applyWithControlsEqualsTheRendererAtOneSampleBlocks)
         command.addArray ({ "-c", setting.symbol, juce::String (setting.value) });
     command.add (TARVOK_LV2_URI);
 
-    // lv2apply finds plug-ins through LV2_PATH, which the child inherits.
-    setenv ("LV2_PATH", juce::File (TARVOK_LV2_BUNDLE).getParentDirectory().getFullPathName().toRawUTF8(), 1);
-    juce::ChildProcess child;
-    ASSERT_TRUE (child.start (command));
-    const auto log = child.readAllProcessOutput();
+    // lv2apply finds plug-ins through LV2_PATH.
+    ChildProgram::Options options;
+    options.environment.add ("LV2_PATH=" + juce::File (TARVOK_LV2_BUNDLE).getParentDirectory().getFullPathName());
+    const auto applied = ChildProgram::runAndRead (command, options);
 
-    // The exit code does not tell a crash from success; the output file does.
-    ASSERT_TRUE (file ("lv2apply.wav").existsAsFile()) << log;
-    EXPECT_EQ (countDifferingSamples (readAudio (file ("lv2apply.wav")), expected), 0) << log;
+    ASSERT_TRUE (applied.exit.succeeded()) << applied.exit << "\n" << applied.text;
+    ASSERT_TRUE (file ("lv2apply.wav").existsAsFile()) << applied.text;
+    EXPECT_EQ (countDifferingSamples (readAudio (file ("lv2apply.wav")), expected), 0) << applied.text;
 }

@@ -12,7 +12,9 @@
 #include "ThreadStartFault.h"
 #include "processor/QuelmoraTarvokVeskAudioProcessor.h"
 #include <ebur128.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -403,7 +405,8 @@ TEST (Automation, ReadsPointsByNameOrIdentifierAndInterpolatesContinuousParamete
                                                "\n"
                                                "0.5\tMix\t40\n"
                                                "2 Clip - Mode soft\n"
-                                               "3 paramClipMode hard\n", "test.auto");
+                                               "3 paramClipMode hard\n"
+                                               "4 \"Clip - Mode\" soft\n", "test.auto");
     QuelmoraTarvokVeskAudioProcessor processor;
     automation.resolve (processor);
 
@@ -412,7 +415,7 @@ TEST (Automation, ReadsPointsByNameOrIdentifierAndInterpolatesContinuousParamete
         { "paramClip", 0.0, 0.0f },           { "paramClip", 0.25, 25.0f },   { "paramClip", 1.0, 100.0f },
         { "paramClip", 9.0, 100.0f },         { "paramMix", 0.4, std::nullopt }, { "paramMix", 0.5, 40.0f },
         { "paramClipMode", 1.9, std::nullopt }, { "paramClipMode", 2.9, 0.0f }, { "paramClipMode", 3.0, 1.0f },
-        { "paramOut", 1.0, std::nullopt } };
+        { "paramClipMode", 4.0, 0.0f },         { "paramOut", 1.0, std::nullopt } };
 
     for (const auto& [parameterId, seconds, value] : expectations)
         EXPECT_EQ (automation.valueAt (parameterId, seconds), value) << parameterId << " at " << seconds << " s";
@@ -588,6 +591,44 @@ TEST (SafeOutputFile, TargetAppearsOnlyOnCommit)
     }
     EXPECT_EQ (target.loadFileAsString(), "new");
     EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFiles), 1);
+
+    folder.deleteRecursively();
+}
+
+// A render killed outright leaves its temporary file; the next output to that target removes
+// it, but not one whose process still runs, nor another target's.
+TEST (SafeOutputFile, RemovesTheTemporaryFilesOfProcessesThatHaveEnded)
+{
+    const auto folder = juce::File::createTempFile ("tarvok-safe-output");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto target = folder.getChildFile ("out.wav");
+
+    const auto child = fork();
+    ASSERT_GE (child, 0);
+    if (child == 0)
+        _exit (0);
+    ASSERT_EQ (waitpid (child, nullptr, 0), child);
+
+    const auto stale = folder.getChildFile (".out.wav.tarvok-tmp-" + juce::String ((int) child));
+    const auto running = folder.getChildFile (".out.wav.tarvok-tmp-" + juce::String ((int) getppid()));
+    const auto otherTarget = folder.getChildFile (".other.wav.tarvok-tmp-" + juce::String ((int) child));
+    const auto notOurs = folder.getChildFile (".out.wav.tarvok-tmp-notes");
+    const auto noProcess = folder.getChildFile (".out.wav.tarvok-tmp-");
+    for (const auto& file : { stale, running, otherTarget, notOurs, noProcess })
+        ASSERT_TRUE (file.replaceWithText ("left"));
+
+    {
+        TarvokSafeOutputFile output (target);
+        output.createStream()->writeText ("new", false, false, nullptr);
+        output.commit();
+    }
+
+    EXPECT_FALSE (stale.exists());
+    EXPECT_TRUE (running.exists());
+    EXPECT_TRUE (otherTarget.exists());
+    EXPECT_TRUE (notOurs.exists());
+    EXPECT_TRUE (noProcess.exists());
+    EXPECT_EQ (target.loadFileAsString(), "new");
 
     folder.deleteRecursively();
 }

@@ -177,9 +177,12 @@ TEST_F (RenderSettings, NamesAndValuesBetweenStepsAreTakenAsTheWindowTakesThemAn
     EXPECT_EQ (parameters["paramClipBypass"], juce::var (true));
     EXPECT_EQ (parameters.getDynamicObject()->getProperties().size(), 8);
 
+    // Gains carry their sign as every level of the summary does; 0 and percentages none.
     const auto text = run ({ "in.wav", "-o", "text.wav", "--clip", "34", "--mode", "soft", "--punch-off" });
     EXPECT_TRUE (text.out.contains ("  settings     Input 0 dB, Output 0 dB, Mix 100 %, Punch 0 %, Punch stage off, Clip 34 %, "
                                     "Clip - Mode soft, Clip stage on\n")) << text.out;
+    const auto gains = run ({ "in.wav", "-o", "gains.wav", "--input-gain", "6", "--output-gain", "-3" });
+    EXPECT_TRUE (gains.out.contains ("  settings     Input +6 dB, Output -3 dB, Mix 100 %")) << gains.out;
 }
 
 TEST_F (RenderSettings, AutomationPastTheEndAndRepeatedTimesAreReported)
@@ -196,7 +199,16 @@ TEST_F (RenderSettings, AutomationPastTheEndAndRepeatedTimesAreReported)
     ASSERT_TRUE (juce::JSON::parse (result.out, summary).wasOk()) << result.out;
     ASSERT_EQ (summary["automated"].size(), 1);
     EXPECT_EQ (summary["automated"][0].toString(), "paramClip");
-    EXPECT_EQ (summary["warnings"].size(), 1) << "the input's own warning: the point past its end";
+    // Every warning of the run that concerns the file is in its JSON too.
+    juce::StringArray jsonWarnings;
+    for (const auto& warning : *summary["warnings"].getArray())
+        jsonWarnings.add (warning.toString());
+    juce::StringArray stderrLines;
+    stderrLines.addLines (result.err.trimEnd());
+    ASSERT_GE (stderrLines.size(), 2);
+    for (const auto& line : stderrLines)
+        EXPECT_TRUE (jsonWarnings.contains (line.fromFirstOccurrenceOf ("tarvok-render: warning: ", false, false))) << line;
+    EXPECT_EQ (jsonWarnings.size(), stderrLines.size()) << result.out;
 }
 
 TEST_F (RenderSettings, WithoutMetersThePeaksStayAndLoudnessIsNull)
@@ -250,6 +262,8 @@ protected:
         file ("taken.png").replaceWithText ("keep");
         file ("busy-dry.wav").replaceWithText ("keep");
         file ("folder.wav").createDirectory();
+        file ("in.wav").createSymbolicLink (file ("soft-link.wav"), false);
+        ASSERT_EQ (link (file ("in.wav").getFullPathName().toRawUTF8(), file ("hard-link.wav").getFullPathName().toRawUTF8()), 0);
         file ("unknown.auto").replaceWithText ("0 Clip 0\n1 Clop 100\n");
         file ("range.auto").replaceWithText ("0 Clip 0\n1 Clip 150\n");
         file ("malformed.auto").replaceWithText ("0 Clip 0\n1s Clip 100\n");
@@ -307,6 +321,9 @@ INSTANTIATE_TEST_SUITE_P (
         ErrorCase { { "in.wav", "--demo" },                                           2, "takes no input files" },
         ErrorCase { { "in.wav", "in.wav", "-o", "out.wav" },                          2, "-o must name an existing folder" },
         ErrorCase { { "in.wav", "-o", "in.wav", "--force" },                          2, "would replace the input" },
+        ErrorCase { { "in.wav", "-o", "soft-link.wav", "--force" },                   2, "in.wav: the output would replace the input" },
+        ErrorCase { { "soft-link.wav", "-o", "in.wav", "--force" },                   2, "soft-link.wav: the output would replace the input" },
+        ErrorCase { { "in.wav", "-o", "hard-link.wav", "--force" },                   2, "in.wav: the output would replace the input" },
         ErrorCase { { "missing.wav", "-o", "out.wav" },                               1, "missing.wav: no such file" },
         ErrorCase { { "notaudio.wav", "-o", "out.wav" },                              1, "not a WAV, AIFF or FLAC file" },
         ErrorCase { { "three.wav", "-o", "out.wav" },                                 1, "has 3 channels; only mono and stereo" },
@@ -323,6 +340,11 @@ INSTANTIATE_TEST_SUITE_P (
         ErrorCase { { "in.wav", "-o", "out.wav", "--automate", "range.auto" },        2, "range.auto:2: \"150\" is not a value of Clip" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--automate", "malformed.auto" },    2, "malformed.auto:2: \"1s\" is not a time" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--automate", "none.auto" },         1, "none.auto: no such file" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--automate", "folder.wav" },        1, "folder.wav: is a folder, not an automation file" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--state", "folder.wav" },           1, "folder.wav: is a folder, not a state file" },
+        ErrorCase { { "in.wav", "-o", "a.wav", "--output", "b.wav" },                 2, "--output is given twice; it takes one value" },
+        ErrorCase { { "in.wav", "--preset", "Drum Bus", "--preset=Hard Smash" },     2, "--preset is given twice" },
+        ErrorCase { { "in.wav", "-o", "out.wav", "--bits", "16", "--bits", "24" },    2, "--bits is given twice" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--plot", "levels.jpg" },           2, "--plot levels.jpg: the picture is a PNG" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--plot", "taken.png" },            1, "taken.png: already exists" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--plot", "nowhere/p.png" },        1, "p.png: no such folder" },
@@ -332,6 +354,24 @@ INSTANTIATE_TEST_SUITE_P (
         ErrorCase { { "in.wav", "-o", "busy.wav", "--match-dry" },                    1, "busy-dry.wav: already exists" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--jobs", "0" },                     2, "--jobs 0: expected a whole number from 1 to 256" },
         ErrorCase { { "in.wav", "-o", "out.wav", "--jobs", "all" },                   2, "--jobs all: expected a whole number" }));
+
+TEST_F (RenderErrors, LongTextFromTheUserIsCutShortInTheMessage)
+{
+    const auto longText = juce::String::repeatedString ("x", 100000); // under the system's limit for one argument
+    file ("long.auto").replaceWithText ("0 Clip 10\n1 Clip " + longText + "\n");
+
+    const juce::StringArray commandLines[] = { { "in.wav", "-o", "out.wav", "--automate", "long.auto" },
+                                               { "in.wav", "-o", "out.wav", "--set", "Clip=" + longText },
+                                               { "in.wav", "-o", "out.wav", "--" + longText },
+                                               { "in.wav", "-o", "out.wav", "--bits", longText } };
+    for (const auto& arguments : commandLines)
+    {
+        const auto result = run (arguments);
+        EXPECT_EQ (result.exitCode, 2) << result.err.substring (0, 200);
+        EXPECT_LT (result.err.length(), 300) << result.err.substring (0, 200);
+        EXPECT_TRUE (result.err.contains ("xxx... (") && result.err.contains (" characters)")) << result.err.substring (0, 200);
+    }
+}
 
 TEST_F (RenderErrors, UnreadableInputIsAFileError)
 {
@@ -426,7 +466,8 @@ TEST_F (RenderOutputs, MetersAndWriterOnThreadsGiveTheSameBytesAndFigures)
         ASSERT_TRUE (summary.isObject()) << result.out;
         for (const auto* timing : { "output_file", "render_time_s", "realtime_factor" })
             summary.getDynamicObject()->removeProperty (timing);
-        summaries[jobs == 1 ? 0 : 1] = juce::JSON::toString (summary);
+        // The warnings name the output.
+        summaries[jobs == 1 ? 0 : 1] = juce::JSON::toString (summary).replace ("out" + juce::String (jobs) + ".wav", "OUT");
     }
 
     EXPECT_EQ (contentsOf (file ("out4.wav")), contentsOf (file ("out1.wav")));
@@ -545,8 +586,8 @@ TEST_F (RenderJson, OneObjectPerFileWithTheNumbersOfTheTextSummary)
                                      text.out.fromFirstOccurrenceOf ("[2/2]", true, false) };
 
     const juce::StringArray topKeys { "input_file", "output_file", "preset", "output_format", "output_bits", "output_channels", "sample_rate_hz",
-                                      "duration_s", "render_time_s", "realtime_factor", "input", "output", "rms_change_db", "loudness_gain_lu",
-                                      "clipped_samples", "dry_file", "dry_gain_db", "dry_peak_dbfs", "dry_clipped_samples", "parameters",
+                                      "duration_s", "render_time_s", "realtime_factor", "input", "output", "output_float", "rms_change_db", "loudness_gain_lu",
+                                      "clipped_samples", "dry_file", "dry_gain_db", "dry_match_lufs", "output_trim_db", "dry_peak_dbfs", "dry_clipped_samples", "parameters",
                                       "automated", "warnings" };
     const juce::StringArray signalKeys { "sample_peak_dbfs", "true_peak_dbtp", "clip_lights", "integrated_lufs", "loudness_range_lu",
                                          "max_momentary_lufs", "max_short_term_lufs" };
@@ -660,6 +701,24 @@ TEST_F (RenderAutomation, ClipRampMatchesTheProcessorDrivenByHandBlockForBlock)
     EXPECT_NE (contentsOf (file ("still.wav")), contentsOf (file ("out.wav")));
 }
 
+TEST_F (RenderAutomation, ANameWithSpacesWorksQuotedOrNot)
+{
+    writeWav (file ("in.wav"), testSignal (2, 9600));
+    file ("quoted.auto").replaceWithText ("0 \"Clip - Mode\" hard\n");
+    file ("plain.auto").replaceWithText ("0, Clip - Mode, hard\n");
+    const juce::StringArray common { "in.wav", "-q", "--bits", "32", "--clip", "80", "--mode", "soft" };
+
+    ASSERT_EQ (run (common + juce::StringArray { "-o", "soft.wav" }).exitCode, 0);
+    ASSERT_EQ (run (common + juce::StringArray { "-o", "hard.wav", "--set", "paramClipMode=hard" }).exitCode, 0);
+    for (const auto* name : { "quoted", "plain" })
+    {
+        const auto result = run (common + juce::StringArray { "-o", juce::String (name) + ".wav", "--automate", juce::String (name) + ".auto" });
+        ASSERT_EQ (result.exitCode, 0) << result.err;
+        EXPECT_EQ (contentsOf (file (juce::String (name) + ".wav")), contentsOf (file ("hard.wav"))) << name;
+    }
+    EXPECT_NE (contentsOf (file ("soft.wav")), contentsOf (file ("hard.wav")));
+}
+
 //==============================================================================
 namespace
 {
@@ -747,21 +806,31 @@ double integratedLoudnessOf (const juce::AudioBuffer<float>& audio)
 }
 }
 
-using RenderMatchDry = RenderFixture;
+class RenderMatchDry : public RenderFixture
+{
+protected:
+    /** Runs once for the text summary, once more for the JSON; json is void where either run failed. */
+    void runTextAndJson (const juce::StringArray& arguments, Result& text, juce::var& json) const
+    {
+        text = run (arguments);
+        ASSERT_EQ (text.exitCode, 0) << text.err;
+        const auto jsonRun = run (arguments + juce::StringArray { "--json", "--force" });
+        ASSERT_EQ (jsonRun.exitCode, 0) << jsonRun.err;
+        ASSERT_TRUE (juce::JSON::parse (jsonRun.out, json).wasOk()) << jsonRun.out;
+    }
+};
 
 TEST_F (RenderMatchDry, DryCopyHasTheProcessedLoudnessAndOnlyAGainApplied)
 {
-    const auto input = testSignal (2, 72000);
+    // Quiet enough for the dry copy to be raised to the processed loudness.
+    auto input = testSignal (2, 72000);
+    input.applyGain (0.25f);
     writeWav (file ("in.wav"), input);
     const juce::StringArray arguments { "in.wav", "-o", "out.wav", "--bits", "32", "--punch", "80", "--clip", "60", "--match-dry" };
 
-    const auto text = run (arguments);
-    ASSERT_EQ (text.exitCode, 0) << text.err;
-    const auto json = run (arguments + juce::StringArray { "--json", "--force" });
-    ASSERT_EQ (json.exitCode, 0) << json.err;
-
+    Result text;
     juce::var summary;
-    ASSERT_TRUE (juce::JSON::parse (json.out, summary).wasOk()) << json.out;
+    ASSERT_NO_FATAL_FAILURE (runTextAndJson (arguments, text, summary));
     EXPECT_EQ (summary["dry_file"].toString(), file ("out-dry.wav").getFullPathName());
     const auto gainDb = (double) summary["dry_gain_db"];
     EXPECT_GT (gainDb, 1.0) << "the effect makes the signal louder, so the dry copy is raised";
@@ -788,4 +857,51 @@ TEST_F (RenderMatchDry, DemoDryIsMatchedOnRequestOnly)
     const auto gainDb = numbersOnLine (matched.out, "dry copy")[0];
     EXPECT_NEAR (integratedLoudnessOf (louder) - integratedLoudnessOf (plain), gainDb, 0.1);
     EXPECT_NEAR (integratedLoudnessOf (louder), numbersOnLine (matched.out, "loudness")[1], 0.1) << matched.out;
+}
+
+// The loudest preset with its Output trim undone lifts the loudness far beyond what the dry copy
+// can take under full scale: the pair is matched at a level both fit, neither file holds a
+// sample at full scale, and the summary and the JSON say at which level.
+TEST_F (RenderMatchDry, TheLoudestPresetGivesAMatchedPairWhereNeitherCopyClips)
+{
+    writeWav (file ("hot.wav"), testSignal (2, 96000)); // float, with hits above full scale
+    const juce::StringArray cases[] = {
+        { "--demo", "-o", "demo.wav", "--demo-dry", "demo-dry.wav" },
+        { "hot.wav", "-o", "hot-out.wav" } };
+
+    for (const auto& inputAndOutputs : cases)
+    {
+        const auto arguments = inputAndOutputs + juce::StringArray { "--preset", "Hard Smash", "--output-gain", "0",
+                                                                     "--match-dry", "--bits", "24" };
+        Result text;
+        juce::var summary;
+        ASSERT_NO_FATAL_FAILURE (runTextAndJson (arguments, text, summary));
+
+        const auto processed = readAudio (juce::File (summary["output_file"].toString()));
+        const auto dry = readAudio (juce::File (summary["dry_file"].toString()));
+        for (const auto* copy : { &processed, &dry })
+            EXPECT_LT (copy->getMagnitude (0, copy->getNumSamples()), 0.99f) << inputAndOutputs[0];
+        EXPECT_EQ ((juce::int64) summary["clipped_samples"], 0);
+        EXPECT_EQ ((juce::int64) summary["dry_clipped_samples"], 0);
+
+        const auto level = (double) summary["dry_match_lufs"];
+        EXPECT_NEAR (integratedLoudnessOf (processed), level, 0.05) << inputAndOutputs[0];
+        EXPECT_NEAR (integratedLoudnessOf (dry), level, 0.05) << inputAndOutputs[0];
+        EXPECT_LT ((double) summary["output_trim_db"], -1.0) << "the output is lowered to fit the pair";
+        EXPECT_TRUE (text.out.contains ("so that neither copy clips: both at " + juce::String (level, 1) + " LUFS")) << text.out;
+    }
+}
+
+// Where the pair fits at the output's loudness, the output is rendered once, as without --match-dry.
+TEST_F (RenderMatchDry, APairThatFitsLeavesTheOutputAsItIs)
+{
+    ASSERT_EQ (run ({ "--demo", "-q", "--clip", "40", "--output-gain", "-4", "-o", "alone.wav", "--bits", "24" }).exitCode, 0);
+    const auto json = run ({ "--demo", "--json", "--clip", "40", "--output-gain", "-4", "-o", "paired.wav", "--demo-dry", "dry.wav", "--match-dry", "--bits", "24" });
+    ASSERT_EQ (json.exitCode, 0) << json.err;
+    juce::var summary;
+    ASSERT_TRUE (juce::JSON::parse (json.out, summary).wasOk()) << json.out;
+
+    EXPECT_EQ ((double) summary["output_trim_db"], 0.0);
+    EXPECT_EQ (contentsOf (file ("paired.wav")), contentsOf (file ("alone.wav")));
+    EXPECT_NEAR ((double) summary["dry_match_lufs"], (double) summary["output"]["integrated_lufs"], 0.011);
 }

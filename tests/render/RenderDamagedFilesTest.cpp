@@ -1,4 +1,5 @@
 #include "RenderFixture.h"
+#include "TarvokLoudnessMeter.h"
 
 namespace
 {
@@ -163,13 +164,13 @@ TEST_F (RenderClippedOutputs, IntegerFilesCountTheSamplesStoredAtFullScale)
     writeWav (file ("in.wav"), testSignal (2, 24000));
     auto render = [this] (const juce::StringArray& outputOptions)
     {
-        juce::StringArray arguments { "in.wav", "--clip-off", "--match-dry" };
+        juce::StringArray arguments { "in.wav", "--clip-off" };
         arguments.addArray (outputOptions);
         return run (arguments);
     };
 
     ASSERT_EQ (render ({ "-o", "float.wav", "--bits", "32", "-q" }).exitCode, 0);
-    const auto floatOutput = readAudio (file ("float.wav")), floatDry = readAudio (file ("float-dry.wav"));
+    const auto floatOutput = readAudio (file ("float.wav"));
     auto beyondFullScale = [] (const juce::AudioBuffer<float>& audio)
     {
         juce::int64 count = 0;
@@ -178,32 +179,116 @@ TEST_F (RenderClippedOutputs, IntegerFilesCountTheSamplesStoredAtFullScale)
                 count += std::abs (audio.getSample (channel, index)) > 1.0f ? 1 : 0;
         return count;
     };
-    const auto expected = beyondFullScale (floatOutput), expectedDry = beyondFullScale (floatDry);
+    const auto expected = beyondFullScale (floatOutput);
     ASSERT_GT (expected, 100);
-    ASSERT_GT (expectedDry, 100);
 
     const auto text = render ({ "-o", "text.wav", "--bits", "24" });
     ASSERT_EQ (text.exitCode, 0) << text.err;
     EXPECT_TRUE (text.out.contains ("  clipped      " + juce::String (expected)
                                     + " samples stored at full scale in 24-bit; --bits 32 (WAV) keeps them, or lower the Output")) << text.out;
-    EXPECT_TRUE (text.out.contains ("  dry clipped  " + juce::String (expectedDry) + " samples stored at full scale in 24-bit")) << text.out;
-    EXPECT_TRUE (text.err.isEmpty()) << "the summary says it already\n" << text.err;
+    EXPECT_FALSE (text.err.contains ("stored at full scale")) << "the summary says it already\n" << text.err;
     const auto peakLine = text.out.fromFirstOccurrenceOf ("  peak         ", false, false).upToFirstOccurrenceOf ("\n", false, false);
-    EXPECT_TRUE (peakLine.startsWith ("in +") && peakLine.contains (", out +")) << "levels above full scale carry their sign\n" << text.out;
+    EXPECT_TRUE (peakLine.startsWith ("in +") && peakLine.contains ("(float +")) << "levels above full scale carry their sign\n" << text.out;
 
     const auto json = render ({ "-o", "json.wav", "--bits", "16", "--json" });
     ASSERT_EQ (json.exitCode, 0) << json.err;
     const auto summary = parseJson (json.out);
     EXPECT_EQ ((juce::int64) summary["clipped_samples"], expected) << json.out;
-    EXPECT_EQ ((juce::int64) summary["dry_clipped_samples"], expectedDry) << json.out;
 
     const auto quiet = render ({ "-o", "quiet.wav", "--bits", "24", "-q" });
     ASSERT_EQ (quiet.exitCode, 0) << quiet.err;
     EXPECT_TRUE (quiet.out.isEmpty());
-    for (const auto* name : { "quiet.wav", "quiet-dry.wav" })
-        EXPECT_TRUE (quiet.err.contains ("tarvok-render: warning: " + file (name).getFullPathName() + ": ")) << name << "\n" << quiet.err;
+    EXPECT_TRUE (quiet.err.contains ("tarvok-render: warning: " + file ("quiet.wav").getFullPathName() + ": ")) << quiet.err;
     EXPECT_TRUE (quiet.err.contains (juce::String (expected) + " samples stored at full scale in 24-bit")) << quiet.err;
 
     const auto floatJson = parseJson (render ({ "-o", "float2.wav", "--bits", "32", "--json" }).out);
-    EXPECT_TRUE (floatJson["clipped_samples"].isVoid() && floatJson["dry_clipped_samples"].isVoid()) << "float keeps them";
+    EXPECT_TRUE (floatJson["clipped_samples"].isVoid()) << "float keeps them";
+}
+
+namespace
+{
+double decibelsOf (float gain)
+{
+    return 20.0 * std::log10 ((double) gain);
+}
+
+/** The file's figures as read back from it, measured apart from the renderer's run. */
+std::pair<double, TarvokLoudnessMeter::Reading> measureFile (const juce::AudioBuffer<float>& audio)
+{
+    TarvokLoudnessMeter meter (audio.getNumChannels(), 48000.0);
+    meter.add (audio, audio.getNumSamples());
+    return { decibelsOf (audio.getMagnitude (0, audio.getNumSamples())), meter.read() };
+}
+}
+
+// An integer file holds the output clamped at full scale: the summary and the JSON give what
+// is in it, and the float figures beside them.
+TEST_F (RenderClippedOutputs, IntegerFilesReportTheFiguresOfTheFileWithTheFloatOnesBeside)
+{
+    writeWav (file ("in.wav"), testSignal (2, 48000));
+    const auto common = [] (const juce::StringArray& outputOptions)
+    {
+        juce::StringArray arguments { "in.wav", "--clip-off", "--input-gain", "6" };
+        arguments.addArray (outputOptions);
+        return arguments;
+    };
+
+    const auto floatRun = run (common ({ "-o", "float.wav", "--bits", "32", "--json" }));
+    ASSERT_EQ (floatRun.exitCode, 0) << floatRun.err;
+    const auto floatSummary = parseJson (floatRun.out);
+    EXPECT_TRUE (floatSummary["output_float"].isVoid()) << "a float file holds the float output";
+
+    const auto json = run (common ({ "-o", "json.wav", "--bits", "24", "--json" }));
+    ASSERT_EQ (json.exitCode, 0) << json.err;
+    const auto summary = parseJson (json.out);
+    const auto [filePeak, fileLoudness] = measureFile (readAudio (file ("json.wav")));
+    const auto [floatPeak, floatLoudness] = measureFile (readAudio (file ("float.wav")));
+    ASSERT_GT (floatPeak, 3.0) << "the fixture clips in 24 bits";
+
+    const auto& output = summary["output"];
+    EXPECT_NEAR ((double) output["sample_peak_dbfs"], filePeak, 0.01);
+    EXPECT_NEAR ((double) output["integrated_lufs"], fileLoudness.integratedLufs, 0.01);
+    EXPECT_NEAR ((double) output["true_peak_dbtp"], fileLoudness.truePeakDbtp, 0.01);
+    const auto& beside = summary["output_float"];
+    EXPECT_NEAR ((double) beside["sample_peak_dbfs"], floatPeak, 0.01);
+    EXPECT_NEAR ((double) beside["integrated_lufs"], floatLoudness.integratedLufs, 0.01);
+    EXPECT_EQ (beside["sample_peak_dbfs"], floatSummary["output"]["sample_peak_dbfs"]);
+    EXPECT_EQ (beside["loudness_gain_lu"], floatSummary["loudness_gain_lu"]);
+    EXPECT_LT ((double) summary["loudness_gain_lu"], (double) floatSummary["loudness_gain_lu"] - 0.1);
+
+    const auto text = run (common ({ "-o", "text.wav", "--bits", "24" }));
+    ASSERT_EQ (text.exitCode, 0) << text.err;
+    const auto oneDecimal = [] (double value) { return juce::String (value, 1); };
+    EXPECT_TRUE (text.out.contains (", out " + oneDecimal (filePeak) + " dBFS (float +" + oneDecimal (floatPeak) + " dBFS)")) << text.out;
+    EXPECT_TRUE (text.out.contains (", out " + oneDecimal (fileLoudness.integratedLufs) + " LUFS (float "
+                                    + oneDecimal (floatLoudness.integratedLufs) + " LUFS)")) << text.out;
+}
+
+// A true peak above 0 dBTP clips after conversion: a warning with the Output trim that helps,
+// on stderr and in the JSON; none below.
+TEST_F (RenderClippedOutputs, ATruePeakAboveZeroDbtpWarnsWithAHint)
+{
+    writeWav (file ("in.wav"), testSignal (2, 48000));
+    const auto hot = run ({ "in.wav", "-o", "hot.wav", "--clip-off", "--bits", "32", "--json" });
+    ASSERT_EQ (hot.exitCode, 0) << hot.err;
+    const auto truePeak = (double) parseJson (hot.out)["output"]["true_peak_dbtp"];
+    ASSERT_GT (truePeak, 0.0);
+
+    const auto trim = juce::String ((int) std::ceil (truePeak + 1.0));
+    const auto expected = file ("hot.wav").getFullPathName() + ": true peak +" + juce::String (truePeak, 1)
+                          + " dBTP, above 0 dBTP: it clips after conversion or lossy encoding; lower the Output by " + trim;
+    EXPECT_TRUE (hot.err.contains ("tarvok-render: warning: " + expected)) << hot.err;
+    const auto warnings = parseJson (hot.out)["warnings"];
+    ASSERT_EQ (warnings.size(), 1) << hot.out;
+    EXPECT_TRUE (warnings[0].toString().startsWith (expected)) << hot.out;
+
+    // The trim it names brings the render to -1 dBTP or below.
+    const auto trimmed = run ({ "in.wav", "-o", "trimmed.wav", "--clip-off", "--bits", "32", "--json", "--output-gain", "-" + trim });
+    ASSERT_EQ (trimmed.exitCode, 0) << trimmed.err;
+    EXPECT_LE ((double) parseJson (trimmed.out)["output"]["true_peak_dbtp"], -1.0);
+    EXPECT_FALSE (trimmed.err.contains ("true peak")) << trimmed.err;
+    EXPECT_EQ (parseJson (trimmed.out)["warnings"].size(), 0) << trimmed.out;
+
+    const auto summary = run ({ "in.wav", "-o", "summary.wav", "--clip-off", "--bits", "32" });
+    EXPECT_TRUE (summary.err.contains ("warning: " + file ("summary.wav").getFullPathName() + ": true peak +")) << "with the text summary too";
 }

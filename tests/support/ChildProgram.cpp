@@ -43,8 +43,24 @@ std::string pathOr (const juce::File& file, const char* fallback)
     return file == juce::File() ? fallback : file.getFullPathName().toStdString();
 }
 
+/** The program's file: a name without a folder is looked for on PATH, as a shell does. */
+std::string findProgram (const juce::String& name)
+{
+    if (name.containsChar ('/'))
+        return name.toStdString();
+
+    for (const auto& folder : juce::StringArray::fromTokens (juce::SystemStats::getEnvironmentVariable ("PATH", {}), ":", {}))
+    {
+        const auto candidate = juce::File::isAbsolutePath (folder) ? juce::File (folder).getChildFile (name) : juce::File();
+        if (candidate.existsAsFile() && access (candidate.getFullPathName().toRawUTF8(), X_OK) == 0)
+            return candidate.getFullPathName().toStdString();
+    }
+    return name.toStdString();
+}
+
 /** In the child, between fork and exec: only async-signal-safe calls. */
-[[noreturn]] void becomeProgram (pid_t test, char** argv, char** envp, const char* folder, const char* output, const char* errors)
+[[noreturn]] void becomeProgram (pid_t test, char** argv, char** envp, const char* folder, const char* output, const char* errors,
+                                 int inheritedDescriptor)
 {
     // A test that dies leaves nothing running: its own process group is out of reach of
     // whatever ends the test.
@@ -56,6 +72,8 @@ std::string pathOr (const juce::File& file, const char* fallback)
     dup2 (open ("/dev/null", O_RDONLY), STDIN_FILENO);
     dup2 (open (output, O_WRONLY | O_CREAT | O_APPEND, 0644), STDOUT_FILENO);
     dup2 (errors != nullptr ? open (errors, O_WRONLY | O_CREAT | O_APPEND, 0644) : STDOUT_FILENO, STDERR_FILENO);
+    if (inheritedDescriptor >= 0)
+        fcntl (inheritedDescriptor, F_SETFD, 0);
 
     if (folder == nullptr || chdir (folder) == 0)
         execve (argv[0], argv, envp);
@@ -79,18 +97,19 @@ ChildProgram::ChildProgram (const juce::StringArray& arguments, const Options& o
 {
     std::vector<std::string> words;
     for (const auto& argument : arguments)
-        words.push_back (argument.toStdString());
+        words.push_back (words.empty() ? findProgram (argument) : argument.toStdString());
     auto variables = mergedEnvironment (options.environment);
     auto argv = pointersTo (words), envp = pointersTo (variables);
 
     const auto folder = pathOr (options.folder, ""), output = pathOr (options.output, "/dev/null"),
                errors = pathOr (options.errors, "");
 
+    const auto inheritedDescriptor = options.pipe != nullptr ? options.pipe->getWriteEnd() : -1;
     const auto test = getpid();
     pid = fork();
     if (pid == 0)
         becomeProgram (test, argv.data(), envp.data(), folder.empty() ? nullptr : folder.c_str(), output.c_str(),
-                       errors.empty() ? nullptr : errors.c_str());
+                       errors.empty() ? nullptr : errors.c_str(), inheritedDescriptor);
     if (pid > 0)
         setpgid (pid, pid); // also here, so that a stop right after the start reaches the group
     else
@@ -106,6 +125,15 @@ ChildProgram::~ChildProgram()
 ChildExit ChildProgram::run (const juce::StringArray& arguments, const Options& options)
 {
     return ChildProgram (arguments, options).waitForExit();
+}
+
+ChildProgram::Output ChildProgram::runAndRead (const juce::StringArray& arguments, Options options)
+{
+    const juce::TemporaryFile log (".log");
+    options.output = log.getFile();
+    options.errors = juce::File();
+    const auto exit = run (arguments, options);
+    return { exit, log.getFile().loadFileAsString() };
 }
 
 void ChildProgram::record (int status)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InheritedPipe.h"
 #include <juce_core/juce_core.h>
 #include <optional>
 #include <ostream>
@@ -19,21 +20,34 @@ struct ChildExit
 
 std::ostream& operator<< (std::ostream& stream, const ChildExit& exit);
 
+/** How a ChildProgram starts. (Outside the class: a default argument of the class cannot
+    use the initialisers of a class nested in it.) */
+struct ChildProgramOptions
+{
+    juce::StringArray environment; // "NAME=value" replaces or adds a variable, "NAME=" removes it
+    juce::File folder;             // where it runs; the starter's own folder when unset
+    juce::File output;             // its standard output, and its errors unless `errors` is set; /dev/null when unset
+    juce::File errors;
+    const InheritedPipe* pipe = nullptr; // its write end stays open in the program
+};
+
 /**
-    A program a test starts in a process group of its own, with its own environment,
+    A program a test or a tool starts in a process group of its own, with its own environment,
     folder and output files, and whose true end it learns: the exit status or the signal.
     A program still running when the object goes is killed, with its process group, and
-    the program is killed too when the test process ends without that.
+    the program is killed too when the starting process ends without that. A program named
+    without a folder is looked for on PATH.
 */
 class ChildProgram
 {
 public:
-    struct Options
+    using Options = ChildProgramOptions;
+
+    /** How a program ended and what it printed (standard output and errors together). */
+    struct Output
     {
-        juce::StringArray environment; // "NAME=value" replaces or adds a variable, "NAME=" removes it
-        juce::File folder;             // where it runs; the test's own folder when unset
-        juce::File output;             // its standard output, and its errors unless `errors` is set; /dev/null when unset
-        juce::File errors;
+        ChildExit exit;
+        juce::String text;
     };
 
     explicit ChildProgram (const juce::StringArray& arguments, const Options& options = {});
@@ -44,6 +58,10 @@ public:
 
     /** Starts the program and waits for its end. */
     static ChildExit run (const juce::StringArray& arguments, const Options& options = {});
+
+    /** Starts the program, waits for its end and reads what it printed (options.output and
+        options.errors are replaced by a scratch file). */
+    static Output runAndRead (const juce::StringArray& arguments, Options options = {});
 
     pid_t getPid() const noexcept { return pid; }
 

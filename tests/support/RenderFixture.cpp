@@ -55,37 +55,6 @@ juce::AudioBuffer<float> RenderFixture::testSignal (int numChannels, int numSamp
     return audio;
 }
 
-void RenderFixture::writeWav (const juce::File& destination, const juce::AudioBuffer<float>& audio, int bitDepth, double sampleRate)
-{
-    destination.deleteFile();
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (new juce::FileOutputStream (destination), sampleRate,
-                                                                          (unsigned int) audio.getNumChannels(), bitDepth, {}, 0));
-    ASSERT_NE (writer, nullptr);
-    ASSERT_TRUE (writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()));
-}
-
-juce::AudioBuffer<float> RenderFixture::readAudio (const juce::File& source, double* sampleRate, int* bitDepth)
-{
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (source));
-    if (reader == nullptr)
-    {
-        ADD_FAILURE() << "cannot read " << source.getFullPathName();
-        return {};
-    }
-
-    juce::AudioBuffer<float> audio ((int) reader->numChannels, (int) reader->lengthInSamples);
-    reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
-
-    if (sampleRate != nullptr)
-        *sampleRate = reader->sampleRate;
-    if (bitDepth != nullptr)
-        *bitDepth = (int) reader->bitsPerSample;
-    return audio;
-}
-
 juce::StringArray RenderFixture::folderContents() const
 {
     juce::StringArray names;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChildProgram.h"
+#include "TestAudioFiles.h"
 #include <gtest/gtest.h>
 #include <vrx_framework/vrx_framework.h>
 
@@ -27,10 +28,6 @@ protected:
 
     /** A test signal with hits well above full scale, so that punch and clip have work to do. */
     static juce::AudioBuffer<float> testSignal (int numChannels, int numSamples);
-
-    static void writeWav (const juce::File& destination, const juce::AudioBuffer<float>& audio,
-                          int bitDepth = 32, double sampleRate = 48000.0);
-    static juce::AudioBuffer<float> readAudio (const juce::File& source, double* sampleRate = nullptr, int* bitDepth = nullptr);
 
     juce::StringArray folderContents() const;
 

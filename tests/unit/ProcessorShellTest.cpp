@@ -221,6 +221,13 @@ TEST (ProcessorShell, ChangeMessagesOnlyWhileTheEditorIsVisible)
     ASSERT_TRUE (letTimersCallBack (TarvokChangeMessagePump::intervalMs));
     EXPECT_EQ (counter.count, 0);
 
+    // Only the window, through setEditorVisible, runs the pump: the flag alone (as the audio
+    // thread may read it stale) posts nothing, so closed windows cost the message thread nothing.
+    processor.editorVisible = true;
+    processor.processBlock (buffer, midi);
+    ASSERT_TRUE (letTimersCallBack (TarvokChangeMessagePump::intervalMs));
+    EXPECT_EQ (counter.count, 0);
+
     processor.setEditorVisible (true);
     processor.processBlock (buffer, midi);
     processor.processBlock (buffer, midi);
@@ -264,24 +271,4 @@ TEST (ProcessorShell, ChangeMessagePumpTicksOnlyWhileTheWindowShows)
     EXPECT_EQ (counter.count, 1);
 
     broadcaster.removeChangeListener (&counter);
-}
-
-TEST (ProcessorShell, TheVisibleFlagAloneStartsNoTimer)
-{
-    ChangeCounter counter;
-
-    // Only the window, through setEditorVisible, runs the pump: an instance whose flag is set
-    // without one posts nothing, so closed windows cost the message thread nothing.
-    QuelmoraTarvokVeskAudioProcessor processor;
-    processor.addChangeListener (&counter);
-    prepare (processor, stereo(), 44100.0, 64);
-    auto buffer = noiseBuffer (2, 64, 0.5f, 7);
-    juce::MidiBuffer midi;
-
-    processor.editorVisible = true;
-    processor.processBlock (buffer, midi);
-    ASSERT_TRUE (letTimersCallBack (TarvokChangeMessagePump::intervalMs));
-    EXPECT_EQ (counter.count, 0);
-
-    processor.removeChangeListener (&counter);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../../modules/vrx_framework/editor/controls/VRXFilmstripFrames.h"
+#include <vrx_framework/editor/controls/VRXFilmstripFrames.h>
 
 #include <functional>
 

@@ -1,36 +1,10 @@
 #include "TarvokTestMaterial.h"
+#include "TarvokStepPattern.h"
 
 namespace
 {
-constexpr double stepSeconds = 0.125; // sixteenth notes at 120 BPM
-constexpr int stepsPerBar = 16;
+constexpr auto stepSeconds = TarvokStepPattern::stepSeconds;
 constexpr double twoPi = juce::MathConstants<double>::twoPi;
-
-float hashedNoise (juce::int64 position, juce::uint32 salt) noexcept
-{
-    auto x = (juce::uint32) position * 0x9e3779b9u ^ salt;
-    x ^= x >> 16; x *= 0x7feb352du;
-    x ^= x >> 15; x *= 0x846ca68bu;
-    x ^= x >> 16;
-    return (float) x / 2147483648.0f - 1.0f;
-}
-
-/** Seconds since the latest hit of a one-bar pattern ('x' a hit) at or before `seconds`, or -1. */
-double secondsSinceHit (const char* pattern, double seconds) noexcept
-{
-    const auto step = (int) std::floor (seconds / stepSeconds);
-
-    for (int back = 0; back < 2 * stepsPerBar; ++back)
-    {
-        const auto candidate = step - back;
-        if (candidate < 0)
-            break;
-        if (pattern[candidate % stepsPerBar] == 'x')
-            return seconds - candidate * stepSeconds;
-    }
-
-    return -1.0;
-}
 
 double kickAt (double t)
 {
@@ -43,14 +17,14 @@ double kickAt (double t)
 double snareAt (double t, juce::int64 position, int channel)
 {
     const auto tone = std::sin (twoPi * 190.0 * t) * std::exp (-t / 0.05);
-    const auto noise = hashedNoise (position, 0x5a17u + (juce::uint32) channel) * std::exp (-t / 0.09);
+    const auto noise = TarvokStepPattern::hashedNoise (position, 0x5a17u + (juce::uint32) channel) * std::exp (-t / 0.09);
     return 0.55 * tone + 0.8 * noise;
 }
 
 double hatAt (double t, juce::int64 position)
 {
     // The difference of successive noise samples leaves mostly the top octaves.
-    return (hashedNoise (position, 0x4a7u) - hashedNoise (position - 1, 0x4a7u)) * std::exp (-t / 0.02);
+    return (TarvokStepPattern::hashedNoise (position, 0x4a7u) - TarvokStepPattern::hashedNoise (position - 1, 0x4a7u)) * std::exp (-t / 0.02);
 }
 
 double tomAt (double t)
@@ -98,18 +72,18 @@ struct TarvokTestMaterial::Voices
             const auto seconds = i / sampleRate;
             double centre = 0.0, side[2] { 0.0, 0.0 };
 
-            if (const auto t = secondsSinceHit (kickSteps, seconds); kick > 0 && t >= 0.0)
+            if (const auto t = TarvokStepPattern::secondsSinceHit (kickSteps, seconds); kick > 0 && t >= 0.0)
                 centre += kick * kickAt (t);
-            if (const auto t = secondsSinceHit (tomSteps, seconds); tom > 0 && t >= 0.0)
+            if (const auto t = TarvokStepPattern::secondsSinceHit (tomSteps, seconds); tom > 0 && t >= 0.0)
                 centre += tom * tomAt (t);
             if (bass > 0)
                 centre += bass * bassAt (seconds);
 
             for (int channel = 0; channel < 2; ++channel)
             {
-                if (const auto t = secondsSinceHit (snareSteps, seconds); snare > 0 && t >= 0.0)
+                if (const auto t = TarvokStepPattern::secondsSinceHit (snareSteps, seconds); snare > 0 && t >= 0.0)
                     side[channel] += snare * snareAt (t, i, channel);
-                if (const auto t = secondsSinceHit (hatSteps, seconds); hat > 0 && t >= 0.0)
+                if (const auto t = TarvokStepPattern::secondsSinceHit (hatSteps, seconds); hat > 0 && t >= 0.0)
                     side[channel] += hat * (channel == 0 ? 0.8 : 1.0) * hatAt (t, i);
             }
 

@@ -1,9 +1,9 @@
 #include "TarvokDemoSignal.h"
+#include "TarvokStepPattern.h"
 
 namespace
 {
-    constexpr double stepSeconds = 0.125; // sixteenth notes at 120 BPM
-    constexpr int stepsPerBar = 16;
+    constexpr auto stepSeconds = TarvokStepPattern::stepSeconds;
     constexpr double twoPi = juce::MathConstants<double>::twoPi;
 
     // One bar of sixteenths: 'x' marks a hit.
@@ -13,32 +13,6 @@ namespace
 
     // The bass plays eighths on one root per beat; the line repeats every two bars.
     constexpr double bassRoots[] = { 41.20, 41.20, 49.00, 55.00, 41.20, 41.20, 36.71, 36.71 };
-
-    float hashedNoise (juce::int64 position, juce::uint32 salt) noexcept
-    {
-        auto x = (juce::uint32) position * 0x9e3779b9u ^ salt;
-        x ^= x >> 16; x *= 0x7feb352du;
-        x ^= x >> 15; x *= 0x846ca68bu;
-        x ^= x >> 16;
-        return (float) x / 2147483648.0f - 1.0f;
-    }
-
-    /** Seconds since the latest hit of the pattern at or before `seconds`, or -1 if none. */
-    double secondsSinceHit (const char* pattern, double seconds) noexcept
-    {
-        const auto step = (int) std::floor (seconds / stepSeconds);
-
-        for (int back = 0; back < stepsPerBar; ++back)
-        {
-            const auto candidate = step - back;
-            if (candidate < 0)
-                break;
-            if (pattern[candidate % stepsPerBar] == 'x')
-                return seconds - candidate * stepSeconds;
-        }
-
-        return -1.0;
-    }
 }
 
 TarvokDemoSignal::TarvokDemoSignal() : juce::AudioFormatReader (nullptr, "Demo")
@@ -75,17 +49,17 @@ TarvokDemoSignal::Frame TarvokDemoSignal::frameAt (juce::int64 position) const n
     auto centre = 0.3f * bass (sinceEighth, seconds, bassRoots[beat]);
     auto left = 0.0f, right = 0.0f;
 
-    if (const auto t = secondsSinceHit (kickSteps, seconds); t >= 0.0)
+    if (const auto t = TarvokStepPattern::secondsSinceHit (kickSteps, seconds); t >= 0.0)
         centre += 0.85f * kick (t);
 
-    if (const auto t = secondsSinceHit (snareSteps, seconds); t >= 0.0)
+    if (const auto t = TarvokStepPattern::secondsSinceHit (snareSteps, seconds); t >= 0.0)
     {
         centre += 0.3f * snareTone (t);
         left += 0.35f * snareNoise (t, position, 0);
         right += 0.35f * snareNoise (t, position, 1);
     }
 
-    if (const auto t = secondsSinceHit (hatSteps, seconds); t >= 0.0)
+    if (const auto t = TarvokStepPattern::secondsSinceHit (hatSteps, seconds); t >= 0.0)
     {
         const auto hit = hat (t, position);
         left += 0.10f * hit;
@@ -113,13 +87,13 @@ float TarvokDemoSignal::snareTone (double t) noexcept
 float TarvokDemoSignal::snareNoise (double t, juce::int64 position, int channel) noexcept
 {
     // Noise of its own on each side gives the snare some width.
-    return (float) (hashedNoise (position, 0x5a17u + (juce::uint32) channel) * std::exp (-t / 0.1));
+    return (float) (TarvokStepPattern::hashedNoise (position, 0x5a17u + (juce::uint32) channel) * std::exp (-t / 0.1));
 }
 
 float TarvokDemoSignal::hat (double t, juce::int64 position) noexcept
 {
     // The difference of successive noise samples leaves mostly the top octaves.
-    const auto bright = hashedNoise (position, 0x4a7u) - hashedNoise (position - 1, 0x4a7u);
+    const auto bright = TarvokStepPattern::hashedNoise (position, 0x4a7u) - TarvokStepPattern::hashedNoise (position - 1, 0x4a7u);
     return (float) (bright * std::exp (-t / 0.025));
 }
 

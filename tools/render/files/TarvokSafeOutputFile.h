@@ -7,7 +7,8 @@
     An output that appears only when complete: everything is written to a hidden
     temporary file beside the target (".NAME.tarvok-tmp-PID"), which commit() renames
     onto the target in one step. Until then the target is untouched, and the temporary
-    file is removed when this object goes away (an error or an interrupt).
+    file is removed when this object goes away (an error or an interrupt). Those left by
+    a killed run for the same target are removed when the next one starts writing.
 */
 class TarvokSafeOutputFile
 {
@@ -28,6 +29,9 @@ public:
     static juce::File temporaryFileFor (const juce::File& target);
 
 private:
+    static juce::String temporaryPrefixFor (const juce::File& target);
+    static void removeStaleTemporaryFiles (const juce::File& target);
+
     const juce::File target, temporary;
     bool committed = false;
     std::atomic<bool> writeFailed { false };

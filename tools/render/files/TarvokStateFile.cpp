@@ -3,6 +3,8 @@
 
 juce::MemoryBlock TarvokStateFile::load (const juce::File& file, const juce::String& stateType)
 {
+    if (file.isDirectory())
+        throw TarvokRenderFailure::file ("--state " + file.getFullPathName() + ": is a folder, not a state file");
     if (! file.existsAsFile())
         throw TarvokRenderFailure::file ("--state " + file.getFullPathName() + ": no such file");
 

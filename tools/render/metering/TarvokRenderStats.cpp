@@ -1,7 +1,8 @@
 #include "TarvokRenderStats.h"
 
-TarvokRenderStats::TarvokRenderStats (int numInputChannels, int numOutputChannels, double sampleRate, Measures measures)
-    : input (numInputChannels, sampleRate, measures), output (numOutputChannels, sampleRate, measures)
+TarvokRenderStats::TarvokRenderStats (int numInputChannels, int outputChannels, double rate, Measures measures)
+    : numOutputChannels (outputChannels), sampleRate (rate), measuresLoudnessOfFile (measures.loudness),
+      input (numInputChannels, rate, measures), output (outputChannels, rate, measures)
 {
 }
 
@@ -13,6 +14,15 @@ std::vector<TarvokChunkThreads::Feed> TarvokRenderStats::getFeeds()
     return feeds;
 }
 
+std::vector<TarvokChunkThreads::Feed> TarvokRenderStats::measureStoredSignal()
+{
+    // The picture shows the processor's output; the file's level over time is not drawn.
+    stored = std::make_unique<Signal> (numOutputChannels, sampleRate, Measures { measuresLoudnessOfFile, false });
+    std::vector<TarvokChunkThreads::Feed> feeds;
+    stored->addFeeds (feeds, 0);
+    return feeds;
+}
+
 void TarvokRenderStats::addLevels (float inputLevel, float outputLevel, int numSamples)
 {
     inputLight.update (inputLevel, position, numSamples);
@@ -20,18 +30,18 @@ void TarvokRenderStats::addLevels (float inputLevel, float outputLevel, int numS
     position += numSamples;
 }
 
-std::optional<double> TarvokRenderStats::getRmsChangeDecibels() const
+std::optional<double> TarvokRenderStats::rmsChange (const Signal& result) const
 {
-    const auto in = input.counter.getRms(), out = output.counter.getRms();
+    const auto in = input.counter.getRms(), out = result.counter.getRms();
     if (in <= 0.0 || out <= 0.0)
         return std::nullopt;
 
     return 20.0 * std::log10 (out / in);
 }
 
-std::optional<double> TarvokRenderStats::getLoudnessGain() const
+std::optional<double> TarvokRenderStats::loudnessGain (const Signal& result) const
 {
-    const auto in = getInputLoudness().integratedLufs, out = getOutputLoudness().integratedLufs;
+    const auto in = input.readLoudness().integratedLufs, out = result.readLoudness().integratedLufs;
     if (! std::isfinite (in) || ! std::isfinite (out))
         return std::nullopt;
 

@@ -12,6 +12,8 @@ namespace
 
 TarvokAutomation TarvokAutomation::load (const juce::File& file)
 {
+    if (file.isDirectory())
+        throw TarvokRenderFailure::file ("--automate " + file.getFullPathName() + ": is a folder, not an automation file");
     if (! file.existsAsFile())
         throw TarvokRenderFailure::file (file.getFullPathName() + ": no such file");
 
@@ -50,10 +52,12 @@ void TarvokAutomation::addPoint (const juce::String& line, int lineNumber)
     char* end = nullptr;
     const auto seconds = std::strtod (fields[0].toRawUTF8(), &end);
     if (*end != '\0' || ! std::isfinite (seconds) || seconds < 0.0)
-        throw TarvokRenderFailure::usage (where (lineNumber) + "\"" + fields[0] + "\" is not a time in seconds (0 or more)");
+        throw TarvokRenderFailure::usage (where (lineNumber) + TarvokRenderFailure::quote (fields[0]) + " is not a time in seconds (0 or more)");
 
-    // Names may hold spaces ("Clip - Mode"): the parameter is everything between time and value.
-    points.push_back ({ seconds, fields.joinIntoString (" ", 1, fields.size() - 2), fields[fields.size() - 1], lineNumber });
+    // Names may hold spaces ("Clip - Mode"), quoted or not: the parameter is everything
+    // between time and value.
+    const auto name = fields.joinIntoString (" ", 1, fields.size() - 2);
+    points.push_back ({ seconds, name.startsWithChar ('"') ? name.unquoted() : name, fields[fields.size() - 1], lineNumber });
 }
 
 juce::String TarvokAutomation::where (int line) const
@@ -70,12 +74,12 @@ juce::StringArray TarvokAutomation::resolve (juce::AudioProcessor& processor)
     {
         auto* parameter = TarvokParameterSettings::findByIdOrName (processor, point.parameterName);
         if (parameter == nullptr)
-            throw TarvokRenderFailure::usage (where (point.line) + "no parameter \"" + point.parameterName
-                                              + "\" (see --help for the identifiers)");
+            throw TarvokRenderFailure::usage (where (point.line) + "no parameter " + TarvokRenderFailure::quote (point.parameterName)
+                                              + " (see --help for the identifiers)");
 
         const auto plain = TarvokParameterSettings::parsePlainValue (*parameter, point.valueText);
         if (! plain)
-            throw TarvokRenderFailure::usage (where (point.line) + "\"" + point.valueText + "\" is not a value of "
+            throw TarvokRenderFailure::usage (where (point.line) + TarvokRenderFailure::quote (point.valueText) + " is not a value of "
                                               + parameter->getName (64) + ", which takes "
                                               + TarvokParameterSettings::describeRange (*parameter));
         point.plain = *plain;

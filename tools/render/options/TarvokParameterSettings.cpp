@@ -68,17 +68,17 @@ juce::StringArray TarvokParameterSettings::applyTo (juce::AudioProcessor& proces
     {
         auto* parameter = findByIdOrName (processor, setting.parameterId);
         if (parameter == nullptr)
-            throw TarvokRenderFailure::usage (setting.source + ": no parameter \"" + setting.parameterId
-                                              + "\"; the identifiers are " + listOfIdentifiers (processor)
+            throw TarvokRenderFailure::usage (setting.source + ": no parameter " + TarvokRenderFailure::quote (setting.parameterId)
+                                              + "; the identifiers are " + listOfIdentifiers (processor)
                                               + " (names such as Clip work too)");
 
         const auto plain = parsePlainValue (*parameter, setting.valueText);
         if (! plain)
-            throw TarvokRenderFailure::usage (setting.source + ": \"" + setting.valueText + "\" is not a value of "
+            throw TarvokRenderFailure::usage (setting.source + ": " + TarvokRenderFailure::quote (setting.valueText) + " is not a value of "
                                               + parameter->getName (64) + ", which takes " + describeRange (*parameter));
 
         if (const auto rounding = describeRounding (*parameter, setting.valueText, *plain); rounding.isNotEmpty())
-            notes.add (setting.source + " " + setting.valueText.trim() + ": " + rounding);
+            notes.add (setting.source + " " + TarvokRenderFailure::excerpt (setting.valueText.trim()) + ": " + rounding);
 
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (*plain));
     }

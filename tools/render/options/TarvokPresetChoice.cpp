@@ -12,7 +12,7 @@ TarvokPresetChoice TarvokPresetChoice::find (const juce::String& name)
         juce::StringArray names;
         for (const auto& each : TarvokFactoryPresets::all())
             names.add ("\"" + each.name + "\"");
-        throw TarvokRenderFailure::usage ("--preset " + name + ": no such preset; the presets are " + names.joinIntoString (", "));
+        throw TarvokRenderFailure::usage ("--preset " + TarvokRenderFailure::excerpt (name) + ": no such preset; the presets are " + names.joinIntoString (", "));
     }
 
     QuelmoraTarvokVeskAudioProcessor fresh;

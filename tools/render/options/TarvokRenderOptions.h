@@ -2,7 +2,8 @@
 
 #include "TarvokParameterSettings.h"
 
-/** What the command line asks for, checked for form (not yet against files). */
+/** What the command line asks for, checked for form (not yet against files). The options,
+    how each is read and its help stand in one table. */
 class TarvokRenderOptions
 {
 public:
@@ -26,11 +27,4 @@ public:
     int plotGainRange = defaultPlotGainRange; // dB above and below 0 on the picture's gain axis
     bool demo = false, force = false, stereo = false, quiet = false, json = false, matchDry = false, noMeter = false;
     bool showHelp = false, showVersion = false, listPresets = false;
-
-private:
-    bool takeFlag (const juce::String& name);
-    bool takeValue (const juce::String& name, const juce::String& value);
-    void takeParameterAssignment (const juce::String& assignment);
-    static int parseBitDepth (const juce::String& value);
-    static int parseInteger (const juce::String& name, const juce::String& value, int minimum, int maximum);
 };

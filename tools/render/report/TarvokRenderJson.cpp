@@ -41,11 +41,14 @@ juce::String TarvokRenderJson::format (const TarvokRenderResult& result)
     object->setProperty ("realtime_factor", number (result.realtimeFactor()));
     object->setProperty ("input", signal (stats.getInputPeak(), stats.getInputClipCount(), stats.getInputLoudness()));
     object->setProperty ("output", signal (stats.getOutputPeak(), stats.getOutputClipCount(), stats.getOutputLoudness()));
+    object->setProperty ("output_float", stats.fileDiffersFromFloat() ? floatOutput (stats) : juce::var());
     object->setProperty ("rms_change_db", numberOrNull (stats.getRmsChangeDecibels()));
     object->setProperty ("loudness_gain_lu", numberOrNull (stats.getLoudnessGain()));
     object->setProperty ("clipped_samples", countOrNull (result.clippedSamples));
     object->setProperty ("dry_file", pathOrNull (result.dry));
     object->setProperty ("dry_gain_db", numberOrNull (result.dryGainDecibels));
+    object->setProperty ("dry_match_lufs", numberOrNull (result.dryMatchLufs));
+    object->setProperty ("output_trim_db", result.dryMatched ? number (result.outputTrimDecibels) : juce::var());
     object->setProperty ("dry_peak_dbfs", result.dry != juce::File() ? decibels (result.dryPeak) : juce::var());
     object->setProperty ("dry_clipped_samples", countOrNull (result.dryClippedSamples));
     addSettings (*object, result.settings);
@@ -55,7 +58,43 @@ juce::String TarvokRenderJson::format (const TarvokRenderResult& result)
         warnings.add (warning);
     object->setProperty ("warnings", warnings);
 
-    return juce::JSON::toString (juce::var (object), true);
+    return write (juce::var (object));
+}
+
+juce::String TarvokRenderJson::write (const juce::var& value)
+{
+    // JUCE's own writer gives a double all its digits ("0.07000000000000001"); the figures
+    // here are rounded to two decimals and are written as such.
+    if (value.isDouble())
+        return numberText ((double) value);
+
+    if (const auto* array = value.getArray())
+    {
+        juce::StringArray items;
+        for (const auto& item : *array)
+            items.add (write (item));
+        return "[" + items.joinIntoString (", ") + "]";
+    }
+
+    if (auto* object = value.getDynamicObject())
+    {
+        juce::StringArray members;
+        for (const auto& property : object->getProperties())
+            members.add (juce::JSON::toString (property.name.toString()) + ": " + write (property.value));
+        return "{" + members.joinIntoString (", ") + "}";
+    }
+
+    return juce::JSON::toString (value, true); // null, true/false, whole numbers and strings
+}
+
+juce::String TarvokRenderJson::numberText (double value)
+{
+    // Two decimals at the most, trailing zeros dropped; one stays, so that it reads as a
+    // fraction ("8.0"), as every value of its key does.
+    auto text = juce::String (value, 2);
+    while (text.endsWithChar ('0') && ! text.endsWith (".0"))
+        text = text.dropLastCharacters (1);
+    return text;
 }
 
 void TarvokRenderJson::addSettings (juce::DynamicObject& object, const std::vector<TarvokRenderResult::Setting>& settings)
@@ -83,6 +122,14 @@ juce::var TarvokRenderJson::signal (float samplePeak, int clipLights, const Tarv
     object->setProperty ("max_momentary_lufs", number (loudness.maxMomentaryLufs));
     object->setProperty ("max_short_term_lufs", number (loudness.maxShortTermLufs));
     return juce::var (object);
+}
+
+juce::var TarvokRenderJson::floatOutput (const TarvokRenderStats& stats)
+{
+    auto output = signal (stats.getFloatOutputPeak(), stats.getOutputClipCount(), stats.getFloatOutputLoudness());
+    output.getDynamicObject()->setProperty ("rms_change_db", numberOrNull (stats.getFloatRmsChangeDecibels()));
+    output.getDynamicObject()->setProperty ("loudness_gain_lu", numberOrNull (stats.getFloatLoudnessGain()));
+    return output;
 }
 
 juce::var TarvokRenderJson::number (double value)

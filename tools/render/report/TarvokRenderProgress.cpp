@@ -1,7 +1,7 @@
 #include "TarvokRenderProgress.h"
+#include "TarvokPlatform.h"
 #include <cstdio>
 #include <numeric>
-#include <unistd.h>
 
 namespace
 {
@@ -28,7 +28,7 @@ TarvokRenderProgress::~TarvokRenderProgress()
 
 bool TarvokRenderProgress::stderrIsTerminal()
 {
-    return isatty (STDERR_FILENO) != 0;
+    return TarvokPlatform::isStderrATerminal();
 }
 
 void TarvokRenderProgress::update (size_t index, double seconds) noexcept

@@ -23,10 +23,12 @@ struct TarvokRenderResult
     std::vector<Setting> settings;  // the parameters at the start of the render
     juce::StringArray warnings;     // about the input, found while planning
     std::optional<juce::int64> clippedSamples; // integer files only: samples stored at full scale
+    double outputTrimDecibels = 0.0;           // below 0 where --match-dry lowered the output to fit the pair
 
     juce::File dry;                         // none when no dry copy was written
     bool dryMatched = false;                // --match-dry asked for it
     std::optional<double> dryGainDecibels;  // when matched, unless either side is silent
+    std::optional<double> dryMatchLufs;     // the integrated loudness both copies were matched at
     float dryPeak = 0.0f;
     int dryBitDepth = 0;
     std::optional<juce::int64> dryClippedSamples;

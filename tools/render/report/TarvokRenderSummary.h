@@ -15,6 +15,12 @@ public:
     /** One line for each written file with samples clipped at full scale. */
     static juce::StringArray clippingWarnings (const TarvokRenderResult& result);
 
+    /** A line when the output's true peak is above 0 dBTP, with the Output trim that brings it to -1 dBTP. */
+    static juce::StringArray truePeakWarnings (const TarvokRenderResult& result);
+
+    /** What the render's outcome is worth a warning for: clipping, then true peak. */
+    static juce::StringArray outcomeWarnings (const TarvokRenderResult& result);
+
     /** "24-bit WAV, stereo, 48000 Hz" */
     static juce::String describeOutput (const juce::String& formatName, int bitDepth, int numChannels, double sampleRate);
 

@@ -1,4 +1,5 @@
 #include "TarvokRenderApp.h"
+#include "TarvokDryMatch.h"
 #include "TarvokInterruptFlag.h"
 #include "TarvokParallelJobs.h"
 #include "TarvokPresetChoice.h"
@@ -27,9 +28,8 @@ int TarvokRenderApp::run (const juce::StringArray& arguments, std::ostream& out,
     }
 }
 
-TarvokRenderApp::TarvokRenderApp (const TarvokRenderOptions& optionsInForce, const TarvokRenderPlan& planToRun,
-                                  std::ostream& outputStream, std::ostream& errorStream)
-    : options (optionsInForce), plan (planToRun), out (outputStream), err (errorStream)
+TarvokRenderApp::TarvokRenderApp (const TarvokRenderPlan& planToRun, std::ostream& outputStream, std::ostream& errorStream)
+    : plan (planToRun), settings (planToRun.getSettings()), out (outputStream), err (errorStream)
 {
 }
 
@@ -61,7 +61,7 @@ void TarvokRenderApp::execute (const TarvokRenderOptions& options, std::ostream&
         for (const auto& warning : job.warnings)
             warn (err, warning);
 
-    TarvokRenderApp app (options, plan, out, err);
+    TarvokRenderApp app (plan, out, err);
     app.renderAll();
 
     if (plan.getStateOutput() != juce::File())
@@ -80,8 +80,8 @@ void TarvokRenderApp::renderAll()
         lengths.push_back (jobs[index].seconds);
     }
 
-    TarvokRenderProgress progress (labels, lengths, ! options.quiet && TarvokRenderProgress::stderrIsTerminal());
-    TarvokParallelJobs parallel (jobs.size(), threadBudget());
+    TarvokRenderProgress progress (labels, lengths, settings.showsProgress && TarvokRenderProgress::stderrIsTerminal());
+    TarvokParallelJobs parallel (jobs.size(), settings.threadBudget);
     std::vector<std::unique_ptr<TarvokRenderResult>> results (jobs.size());
     size_t numReported = 0;
 
@@ -119,6 +119,34 @@ std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderJob (const Job& job, 
                                                                 const std::function<bool (double)>& onProgress) const
 {
     TarvokAudioFiles formats; // one per render: renders run on threads of their own
+    auto result = renderOutput (job, label, formats, 0.0, onProgress);
+
+    if (job.dry != juce::File())
+    {
+        // Matched to the processed file's integrated loudness; as it is without --match-dry.
+        const auto match = settings.matchesDry ? TarvokDryMatch::of (*result->stats) : std::nullopt;
+
+        // Where the pair does not fit at the output's loudness, the output is rendered again, lower.
+        if (match && match->outputTrimDecibels < 0.0)
+            result = renderOutput (job, label, formats, match->outputTrimDecibels, onProgress);
+
+        result->dryMatched = settings.matchesDry;
+        if (match)
+        {
+            result->dryGainDecibels = match->dryGainDecibels;
+            result->dryMatchLufs = match->levelLufs;
+        }
+        writeDry (job, formats, (float) juce::Decibels::decibelsToGain (result->dryGainDecibels.value_or (0.0)), *result);
+    }
+
+    result->warnings.addArray (TarvokRenderSummary::outcomeWarnings (*result));
+    return result;
+}
+
+std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderOutput (const Job& job, const juce::String& label, TarvokAudioFiles& formats,
+                                                                   double outputTrimDecibels,
+                                                                   const std::function<bool (double)>& onProgress) const
+{
     const auto source = plan.openSource (job, formats);
 
     auto result = std::make_unique<TarvokRenderResult>();
@@ -127,11 +155,13 @@ std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderJob (const Job& job, 
     result->preset = plan.getPresetName();
     result->sampleRate = source->sampleRate;
     result->audioSeconds = job.seconds;
+    result->outputTrimDecibels = outputTrimDecibels;
 
-    result->warnings = job.warnings;
+    result->warnings = plan.getWarnings();
+    result->warnings.addArray (job.warnings);
 
     QuelmoraTarvokVeskAudioProcessor processor;
-    TarvokRenderer::configure (processor, (int) source->numChannels, options.stereo, source->sampleRate, options.blockSize);
+    TarvokRenderer::configure (processor, (int) source->numChannels, settings.stereo, source->sampleRate, settings.blockSize);
     plan.applySettings (processor);
     result->numChannels = processor.getTotalNumOutputChannels();
     result->settings = settingsOf (processor, plan.getAutomation());
@@ -151,11 +181,12 @@ std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderJob (const Job& job, 
     }
 
     // The meters need the summary's figures only; the level over time only for a picture.
-    const TarvokRenderStats::Measures measures { ! options.noMeter, job.plot != juce::File() };
+    const TarvokRenderStats::Measures measures { settings.measuresLoudness, job.plot != juce::File() };
+    TarvokRenderer renderer (processor, settings.blockSize, plan.getAutomation(), measures, helperThreadsPerJob());
+    renderer.setOutputTrim ((float) juce::Decibels::decibelsToGain (outputTrimDecibels));
+
     const auto startMs = juce::Time::getMillisecondCounterHiRes();
-    result->stats = TarvokRenderer (processor, options.blockSize, plan.getAutomation(), measures, helperThreadsPerJob())
-                        .render (*source, writer.get(), [&] (juce::int64 samplesDone) { return onProgress ((double) samplesDone / source->sampleRate); });
-    result->elapsedSeconds = (juce::Time::getMillisecondCounterHiRes() - startMs) / 1000.0;
+    result->stats = renderer.render (*source, writer.get(), [&] (juce::int64 samplesDone) { return onProgress ((double) samplesDone / source->sampleRate); });
 
     writer.reset(); // completes the file's header before it is moved into place
     if (safeOutput != nullptr)
@@ -164,16 +195,13 @@ std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderJob (const Job& job, 
         result->output = job.output;
         if (result->bitDepth != TarvokAudioFiles::floatBitDepth)
             result->clippedSamples = result->stats->getOutputSamplesBeyondFullScale();
+
+        // What the file holds differs from the float output only where its format clamped it.
+        if (result->clippedSamples.value_or (0) > 0)
+            TarvokRenderer::measureWritten (*formats.openInput (job.output).reader, *result->stats, helperThreadsPerJob());
     }
 
-    if (job.dry != juce::File())
-    {
-        // Matched to the processed file's integrated loudness; as it is without --match-dry.
-        result->dryMatched = options.matchDry;
-        result->dryGainDecibels = options.matchDry ? result->stats->getLoudnessGain() : std::optional<double>();
-        writeDry (job, formats, (float) juce::Decibels::decibelsToGain (result->dryGainDecibels.value_or (0.0)), *result);
-    }
-
+    result->elapsedSeconds = (juce::Time::getMillisecondCounterHiRes() - startMs) / 1000.0;
     return result;
 }
 
@@ -181,18 +209,20 @@ void TarvokRenderApp::report (const TarvokRenderResult& result, const Job& job)
 {
     // Drawn here, on the main thread: JUCE's fonts and images are not for several threads at once.
     if (job.plot != juce::File())
-        TarvokRenderPlot::write (result, job.plot, options.plotGainRange);
+        TarvokRenderPlot::write (result, job.plot, settings.plotGainRange);
 
-    const auto showsSummary = ! options.json && ! options.quiet;
-    if (options.json)
+    if (settings.printsJson)
         out << TarvokRenderJson::format (result) << std::endl;
-    else if (showsSummary)
+    else if (settings.printsSummary)
         out << TarvokRenderSummary::format (result) << std::flush;
 
-    // Clipped files are worth a word even when no summary says so.
-    if (! showsSummary)
+    // Clipped files are worth a word even when no summary says so; a true peak above
+    // 0 dBTP always is, since the summary's figure alone reads as all clear.
+    if (! settings.printsSummary)
         for (const auto& line : TarvokRenderSummary::clippingWarnings (result))
             warn (err, line);
+    for (const auto& line : TarvokRenderSummary::truePeakWarnings (result))
+        warn (err, line);
 }
 
 std::vector<TarvokRenderResult::Setting> TarvokRenderApp::settingsOf (juce::AudioProcessor& processor, const TarvokAutomation& automation)
@@ -221,7 +251,10 @@ std::vector<TarvokRenderResult::Setting> TarvokRenderApp::settingsOf (juce::Audi
         else
         {
             const auto plain = ranged->convertFrom0to1 (ranged->getValue());
-            setting.text = name + " " + TarvokParameterSettings::formatNumber (plain) + " " + ranged->getLabel();
+            // Gains carry their sign, as every level of the summary does: "Input +6 dB".
+            const auto signedRange = ranged->getNormalisableRange().start < 0.0f;
+            setting.text = name + " " + (signedRange && plain > 0.0f ? "+" : "")
+                           + TarvokParameterSettings::formatNumber (plain) + " " + ranged->getLabel();
             setting.value = plain;
         }
         settings.push_back (setting);
@@ -234,17 +267,12 @@ void TarvokRenderApp::warn (std::ostream& stream, const juce::String& warning)
     stream << "tarvok-render: warning: " << warning << std::endl;
 }
 
-int TarvokRenderApp::threadBudget() const
-{
-    return options.jobs > 0 ? options.jobs : juce::SystemStats::getNumCpus();
-}
-
 int TarvokRenderApp::helperThreadsPerJob() const
 {
     // The budget is shared by the files rendered at once; each file's share beyond its
     // render thread goes to its meters and its writer.
-    const auto filesAtOnce = juce::jlimit (1, threadBudget(), (int) plan.getJobs().size());
-    return threadBudget() / filesAtOnce - 1;
+    const auto filesAtOnce = juce::jlimit (1, settings.threadBudget, (int) plan.getJobs().size());
+    return settings.threadBudget / filesAtOnce - 1;
 }
 
 void TarvokRenderApp::writeDry (const Job& job, TarvokAudioFiles& formats, float gain, TarvokRenderResult& result) const
@@ -274,7 +302,8 @@ void TarvokRenderApp::writeDry (const Job& job, TarvokAudioFiles& formats, float
                 throw TarvokRenderFailure::file (job.dry.getFullPathName() + ": writing failed (disk full?)");
         }
 
-        result.dryPeak = counter.getPeak();
+        // As the file holds it: an integer format clamps at full scale.
+        result.dryPeak = bitDepth != TarvokAudioFiles::floatBitDepth ? juce::jmin (counter.getPeak(), 1.0f) : counter.getPeak();
         if (bitDepth != TarvokAudioFiles::floatBitDepth)
             result.dryClippedSamples = counter.getSamplesBeyondFullScale();
     }

@@ -6,7 +6,8 @@
 
 /**
     One run of the command line: plans it (TarvokRenderPlan), then renders the inputs,
-    several at once on threads of their own, and reports on them in their order.
+    several at once on threads of their own, and reports on them in their order. Past
+    the help, version and preset list, it reads the plan only, never the raw options.
 */
 class TarvokRenderApp
 {
@@ -17,22 +18,25 @@ public:
 private:
     using Job = TarvokRenderPlan::Job;
 
-    TarvokRenderApp (const TarvokRenderOptions& options, const TarvokRenderPlan& plan, std::ostream& out, std::ostream& err);
+    TarvokRenderApp (const TarvokRenderPlan& plan, std::ostream& out, std::ostream& err);
 
     static void execute (const TarvokRenderOptions& options, std::ostream& out, std::ostream& err);
     static void warn (std::ostream& stream, const juce::String& warning);
     void renderAll();
     std::unique_ptr<TarvokRenderResult> renderJob (const Job& job, const juce::String& label,
                                                    const std::function<bool (double secondsDone)>& onProgress) const;
+    /** Renders the job's input into its output (if any), lowered by a trim after the processor. */
+    std::unique_ptr<TarvokRenderResult> renderOutput (const Job& job, const juce::String& label, TarvokAudioFiles& formats,
+                                                      double outputTrimDecibels,
+                                                      const std::function<bool (double secondsDone)>& onProgress) const;
     void report (const TarvokRenderResult& result, const Job& job);
     void writeDry (const Job& job, TarvokAudioFiles& formats, float gain, TarvokRenderResult& result) const;
     static std::vector<TarvokRenderResult::Setting> settingsOf (juce::AudioProcessor& processor, const TarvokAutomation& automation);
-    int threadBudget() const;
     int helperThreadsPerJob() const;
     void writeStateFile() const;
 
-    const TarvokRenderOptions& options;
     const TarvokRenderPlan& plan;
+    const TarvokRenderPlan::Settings& settings;
     std::ostream& out;
     std::ostream& err;
 };

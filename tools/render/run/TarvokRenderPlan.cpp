@@ -1,5 +1,6 @@
 #include "TarvokRenderPlan.h"
 #include "TarvokDemoSignal.h"
+#include "TarvokPlatform.h"
 #include "TarvokPresetChoice.h"
 #include "TarvokRenderFailure.h"
 #include "TarvokStateFile.h"
@@ -8,16 +9,25 @@
 namespace
 {
     const juce::String demoName = "tarvok-demo.wav";
+
+    /** By name, or as one file on disk reached by another name (a symbolic or hard link). */
+    bool areSameFile (const juce::File& first, const juce::File& second)
+    {
+        return first == second || TarvokPlatform::areSameFile (first, second);
+    }
 }
 
-TarvokRenderPlan::TarvokRenderPlan (const TarvokRenderOptions& optionsToPlan)
-    : options (optionsToPlan)
+TarvokRenderPlan::TarvokRenderPlan (const TarvokRenderOptions& options)
+    : settings (settingsOf (options)),
+      parameters (options.parameters),
+      requestedBitDepth (options.bitDepth == 0 && options.demo ? TarvokDemoSignal::defaultBitDepth : options.bitDepth),
+      replacesOutputs (options.force)
 {
-    jobs = planJobs();
-    planPlots();
-    planDryCopies();
+    jobs = planJobs (options);
+    planPlots (options);
+    planDryCopies (options);
     checkOutputsAreDistinct();
-    prepareState();
+    prepareState (options);
 
     for (auto& job : jobs)
         checkJob (job);
@@ -29,12 +39,27 @@ TarvokRenderPlan::TarvokRenderPlan (const TarvokRenderOptions& optionsToPlan)
     }
 }
 
+TarvokRenderPlan::Settings TarvokRenderPlan::settingsOf (const TarvokRenderOptions& options)
+{
+    Settings resolved;
+    resolved.blockSize = options.blockSize;
+    resolved.threadBudget = options.jobs > 0 ? options.jobs : juce::SystemStats::getNumCpus();
+    resolved.plotGainRange = options.plotGainRange;
+    resolved.stereo = options.stereo;
+    resolved.measuresLoudness = ! options.noMeter;
+    resolved.matchesDry = options.matchDry;
+    resolved.printsJson = options.json; // even with --quiet
+    resolved.printsSummary = ! options.json && ! options.quiet;
+    resolved.showsProgress = ! options.quiet;
+    return resolved;
+}
+
 juce::File TarvokRenderPlan::resolve (const juce::String& path)
 {
     return juce::File::getCurrentWorkingDirectory().getChildFile (path);
 }
 
-std::vector<TarvokRenderPlan::Job> TarvokRenderPlan::planJobs() const
+std::vector<TarvokRenderPlan::Job> TarvokRenderPlan::planJobs (const TarvokRenderOptions& options)
 {
     if (options.demo && ! options.inputs.isEmpty())
         throw TarvokRenderFailure::usage ("--demo renders the built-in signal and takes no input files");
@@ -42,7 +67,7 @@ std::vector<TarvokRenderPlan::Job> TarvokRenderPlan::planJobs() const
         throw TarvokRenderFailure::usage ("--demo-dry needs --demo");
 
     if (options.demo)
-        return { { {}, options.output.isEmpty() ? juce::File() : outputFor ({}, demoName), {}, {}, 0.0, {} } };
+        return { { {}, options.output.isEmpty() ? juce::File() : outputFor (options, {}, demoName), {}, {}, 0.0, {} } };
 
     if (options.inputs.isEmpty())
     {
@@ -61,13 +86,13 @@ std::vector<TarvokRenderPlan::Job> TarvokRenderPlan::planJobs() const
     for (const auto& path : options.inputs)
     {
         const auto input = resolve (path);
-        planned.push_back ({ input, outputFor (input, input.getFileName()), {}, {}, 0.0, {} });
+        planned.push_back ({ input, outputFor (options, input, input.getFileName()), {}, {}, 0.0, {} });
     }
 
     return planned;
 }
 
-juce::File TarvokRenderPlan::outputFor (const juce::File& input, const juce::String& nameInFolder) const
+juce::File TarvokRenderPlan::outputFor (const TarvokRenderOptions& options, const juce::File& input, const juce::String& nameInFolder)
 {
     if (options.output.isEmpty())
         return input.getSiblingFile (input.getFileNameWithoutExtension() + "-tarvok" + input.getFileExtension());
@@ -76,7 +101,7 @@ juce::File TarvokRenderPlan::outputFor (const juce::File& input, const juce::Str
     return output.isDirectory() ? output.getChildFile (nameInFolder) : output;
 }
 
-void TarvokRenderPlan::planPlots()
+void TarvokRenderPlan::planPlots (const TarvokRenderOptions& options)
 {
     if (options.plotFile.isEmpty())
         return;
@@ -93,7 +118,7 @@ void TarvokRenderPlan::planPlots()
                                     : job.output.getSiblingFile (job.output.getFileNameWithoutExtension() + "-" + plot.getFileName());
 }
 
-void TarvokRenderPlan::planDryCopies()
+void TarvokRenderPlan::planDryCopies (const TarvokRenderOptions& options)
 {
     if (options.demo && options.demoDryFile.isNotEmpty())
         jobs.front().dry = resolve (options.demoDryFile);
@@ -133,11 +158,11 @@ void TarvokRenderPlan::checkOutputsAreDistinct() const
     for (size_t index = 0; index < targets.size(); ++index)
     {
         for (const auto& job : jobs)
-            if (targets[index].file == job.input)
+            if (job.input != juce::File() && areSameFile (targets[index].file, job.input))
                 throw TarvokRenderFailure::usage (job.input.getFullPathName() + ": the output would replace the input");
 
         for (size_t other = 0; other < index; ++other)
-            if (targets[other].file == targets[index].file)
+            if (areSameFile (targets[other].file, targets[index].file))
                 throw TarvokRenderFailure::usage ((targets[other].owner == targets[index].owner
                                                        ? targets[index].owner + " would write two files"
                                                        : targets[other].owner + " and " + targets[index].owner + " would both be written")
@@ -145,13 +170,13 @@ void TarvokRenderPlan::checkOutputsAreDistinct() const
     }
 }
 
-void TarvokRenderPlan::prepareState()
+void TarvokRenderPlan::prepareState (const TarvokRenderOptions& options)
 {
     // Settings are checked on a processor of their own first, so that a mistyped value is
     // reported as such even when the state file has a problem too.
     {
         QuelmoraTarvokVeskAudioProcessor processor;
-        warnings.addArray (options.parameters.applyTo (processor));
+        warnings.addArray (parameters.applyTo (processor));
     }
 
     if (options.presetName.isNotEmpty() && options.stateFile.isNotEmpty())
@@ -183,7 +208,7 @@ void TarvokRenderPlan::applySettings (juce::AudioProcessor& processor) const
     if (! loadedState.isEmpty())
         processor.setStateInformation (loadedState.getData(), (int) loadedState.getSize());
 
-    options.parameters.applyTo (processor);
+    parameters.applyTo (processor);
 }
 
 void TarvokRenderPlan::checkJob (Job& job)
@@ -213,7 +238,7 @@ void TarvokRenderPlan::checkIsFree (const juce::File& output) const
 {
     if (output.isDirectory())
         throw TarvokRenderFailure::file (output.getFullPathName() + ": is a folder");
-    if (output.exists() && ! options.force)
+    if (output.exists() && ! replacesOutputs)
         throw TarvokRenderFailure::file (output.getFullPathName() + ": already exists (use --force to replace it)");
     if (! output.getParentDirectory().isDirectory())
         throw TarvokRenderFailure::file (output.getFullPathName() + ": no such folder");
@@ -234,6 +259,5 @@ std::unique_ptr<juce::AudioFormatReader> TarvokRenderPlan::openSource (const Job
 int TarvokRenderPlan::bitDepthFor (const juce::AudioFormatReader& source, juce::AudioFormat& format,
                                    const juce::File& output) const
 {
-    const auto requested = options.bitDepth == 0 && options.demo ? TarvokDemoSignal::defaultBitDepth : options.bitDepth;
-    return TarvokAudioFiles::chooseBitDepth (requested, source, format, output);
+    return TarvokAudioFiles::chooseBitDepth (requestedBitDepth, source, format, output);
 }

@@ -7,7 +7,9 @@
 /**
     What a run will do, worked out from the command line before a single file is
     written: which inputs go to which outputs, pictures and dry copies, the state and
-    automation to render with. Everything that could stop the run is checked here.
+    automation to render with, and how it renders and reports. Everything that could stop
+    the run is checked here. It is the whole of what the run needs: it holds its own copy
+    of what it takes from the options, and the app reads the plan alone.
 */
 class TarvokRenderPlan
 {
@@ -22,8 +24,22 @@ public:
         juce::StringArray warnings; // found while planning: the run goes on, the user is told
     };
 
+    /** How the run renders and reports, resolved from the options. */
+    struct Settings
+    {
+        int blockSize = TarvokRenderOptions::defaultBlockSize;
+        int threadBudget = 1;            // threads for the whole run
+        int plotGainRange = TarvokRenderOptions::defaultPlotGainRange;
+        bool stereo = false;             // a mono input renders to stereo
+        bool measuresLoudness = true;
+        bool matchesDry = false;
+        bool printsJson = false, printsSummary = true, showsProgress = true;
+    };
+
     /** Throws a usage or file failure for anything that would stop the run. */
     explicit TarvokRenderPlan (const TarvokRenderOptions& options);
+
+    const Settings& getSettings() const noexcept                  { return settings; }
 
     const std::vector<Job>& getJobs() const noexcept              { return jobs; }
     const TarvokAutomation& getAutomation() const noexcept        { return automation; }
@@ -46,16 +62,20 @@ public:
     static juce::File resolve (const juce::String& path);
 
 private:
-    std::vector<Job> planJobs() const;
-    juce::File outputFor (const juce::File& input, const juce::String& nameInFolder) const;
-    void planPlots();
-    void planDryCopies();
+    static Settings settingsOf (const TarvokRenderOptions& options);
+    static std::vector<Job> planJobs (const TarvokRenderOptions& options);
+    static juce::File outputFor (const TarvokRenderOptions& options, const juce::File& input, const juce::String& nameInFolder);
+    void planPlots (const TarvokRenderOptions& options);
+    void planDryCopies (const TarvokRenderOptions& options);
     void checkOutputsAreDistinct() const;
-    void prepareState();
+    void prepareState (const TarvokRenderOptions& options);
     void checkJob (Job& job);
     void checkIsFree (const juce::File& output) const;
 
-    const TarvokRenderOptions& options;
+    const Settings settings;
+    const TarvokParameterSettings parameters; // applied after the loaded state
+    const int requestedBitDepth;              // 0: the input's
+    const bool replacesOutputs;
     TarvokAudioFiles files;
     std::vector<Job> jobs;
     juce::MemoryBlock loadedState, stateInForce;

@@ -71,6 +71,8 @@ std::unique_ptr<TarvokRenderStats> TarvokRenderer::render (juce::AudioFormatRead
 
         threads.write (TarvokRenderStats::inputSignal, block, numSamples);
         processor.processBlock (block, midi);
+        if (outputTrim != 1.0f)
+            block.applyGain (0, numSamples, outputTrim);
         stats->addLevels (processor.lastInputLevel.load (std::memory_order_relaxed),
                           processor.lastOutputLevel.load (std::memory_order_relaxed), numSamples);
         threads.write (TarvokRenderStats::outputSignal, block, numSamples);
@@ -86,4 +88,27 @@ std::unique_ptr<TarvokRenderStats> TarvokRenderer::render (juce::AudioFormatRead
     threads.finish();
     checkWritten();
     return stats;
+}
+
+void TarvokRenderer::measureWritten (juce::AudioFormatReader& written, TarvokRenderStats& stats, int helperThreads)
+{
+    const auto numChannels = (int) written.numChannels;
+    const auto blockSize = TarvokChunkThreads::framesPerChunk;
+    juce::AudioBuffer<float> block (numChannels, blockSize);
+    TarvokChunkThreads threads ({ numChannels }, stats.measureStoredSignal(), helperThreads, blockSize);
+
+    for (juce::int64 done = 0; done < written.lengthInSamples; done += blockSize)
+    {
+        if (TarvokInterruptFlag::isRaised())
+            throw TarvokRenderFailure (TarvokRenderFailure::interrupted, "interrupted while measuring the written file");
+
+        const auto numFrames = (int) juce::jmin ((juce::int64) blockSize, written.lengthInSamples - done);
+        if (! written.read (block.getArrayOfWritePointers(), numChannels, done, numFrames))
+            throw TarvokRenderFailure::file ("reading the written file back failed");
+
+        threads.write (0, block, numFrames);
+        threads.advance (numFrames);
+    }
+
+    threads.finish();
 }

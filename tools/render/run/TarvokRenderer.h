@@ -25,10 +25,17 @@ public:
     TarvokRenderer (juce::VRXAudioProcessorBase& processor, int blockSize, const TarvokAutomation& automation,
                     const TarvokRenderStats::Measures& measures, int helperThreads);
 
+    /** A gain on the processor's output, before it is measured and written (1: none). */
+    void setOutputTrim (float gain) noexcept { outputTrim = gain; }
+
     /** Prepares the processor at the source's rate and renders the whole source.
         Throws TarvokRenderFailure on a read or write error, when interrupted or abandoned. */
     std::unique_ptr<TarvokRenderStats> render (juce::AudioFormatReader& source, juce::AudioFormatWriter* destination,
                               const ProgressCallback& progress);
+
+    /** Measures a written file into the stats' stored signal, on helperThreads threads besides
+        this one. Throws TarvokRenderFailure on a read error or when interrupted. */
+    static void measureWritten (juce::AudioFormatReader& written, TarvokRenderStats& stats, int helperThreads);
 
 private:
     juce::VRXAudioProcessorBase& processor;
@@ -36,4 +43,5 @@ private:
     const TarvokAutomation& automation;
     const TarvokRenderStats::Measures measures;
     const int helperThreads;
+    float outputTrim = 1.0f;
 };

@@ -63,7 +63,7 @@ Image VRXImageLoader::Entry::decode()
 
     if (reducedFrom == nullptr)
     {
-        decoded = load (data, size);
+        decoded = data != nullptr ? loadData() : assembleFrames();
         return decoded;
     }
 
@@ -71,7 +71,7 @@ Image VRXImageLoader::Entry::decode()
     {
         // Room for every frame at this scale, written as each is first drawn.
         const auto& firstFrame = reducedFrom->framePngs.front();
-        const auto frame = VRXFilmstripFrames::boundsOf (pngBounds (reducedFrom->data, reducedFrom->size), numFrames, 0);
+        const auto frame = VRXFilmstripFrames::boundsOf (reducedFrom->designBounds(), numFrames, 0);
         decoded = VRXReservedPixelData::makeImage (pngFormat (firstFrame.first, firstFrame.second),
                                                    VRXImageScaler::scaledLength (frame.getWidth(), scale),
                                                    VRXImageScaler::scaledLength (frame.getHeight(), scale) * numFrames);
@@ -98,7 +98,46 @@ Image VRXImageLoader::Entry::decodedOrLoaded()
             return decoded;
     }
 
+    return data != nullptr ? loadData() : assembleFrames();
+}
+
+Image VRXImageLoader::Entry::loadData()
+{
+    dataDecoded = true;
     return load (data, size);
+}
+
+Image VRXImageLoader::Entry::loadFrame (int frameIndex)
+{
+    framesDecoded = true;
+    const auto& png = framePngs[(size_t) frameIndex];
+    return load (png.first, png.second);
+}
+
+Image VRXImageLoader::Entry::assembleFrames()
+{
+    // The whole strip of a filmstrip registered by its frames alone, asked for complete.
+    if (framePngs.empty())
+        return {};
+
+    const auto& firstFrame = framePngs.front();
+    const auto bounds = designBounds();
+    Image strip (pngFormat (firstFrame.first, firstFrame.second), bounds.getWidth(), bounds.getHeight(), true);
+    Graphics g (strip);
+
+    for (int i = 0; i < (int) framePngs.size(); ++i)
+        g.drawImageAt (loadFrame (i), 0, VRXFilmstripFrames::boundsOf (bounds, numFrames, i).getY());
+
+    return strip;
+}
+
+Rectangle<int> VRXImageLoader::Entry::designBounds() const
+{
+    if (data != nullptr || framePngs.empty())
+        return pngBounds (data, size);
+
+    const auto frame = pngBounds (framePngs.front().first, framePngs.front().second);
+    return frame.withHeight (frame.getHeight() * numFrames);
 }
 
 void VRXImageLoader::Entry::fillFrame (int frameIndex)
@@ -109,8 +148,7 @@ void VRXImageLoader::Entry::fillFrame (int frameIndex)
         return;
 
     // The same pixels as the frame of a strip decoded and reduced whole (see reduceStrip).
-    const auto& png = reducedFrom->framePngs[(size_t) frameIndex];
-    auto frame = load (png.first, png.second);
+    auto frame = reducedFrom->loadFrame (frameIndex);
     const auto area = VRXFilmstripFrames::boundsOf (decoded.getBounds(), numFrames, frameIndex);
 
     if (frame.isValid() && frame.getBounds() != area.withZeroOrigin())
@@ -142,7 +180,7 @@ void VRXImageLoader::addFrames (const String& name, const void* data, int32 size
     auto* entry = findEntry (name, 1.0f);
 
     // Every editor registers its images when it opens: the first registration stands.
-    if (entry == nullptr || entry->scale < 1.0f || ! entry->framePngs.empty())
+    if (entry != nullptr && (entry->scale < 1.0f || ! entry->framePngs.empty()))
         return;
 
     // A table of the frames' lengths, then the frames: only the table is read here, so the
@@ -152,7 +190,7 @@ void VRXImageLoader::addFrames (const String& name, const void* data, int32 size
     const auto numFrames = size >= 4 ? readInt (0) : 0;
 
     // Frames that do not match the strip's layout would be drawn from the wrong places.
-    if (numFrames != entry->numFrames || numFrames > (size - 4) / 4)
+    if (numFrames < 1 || numFrames > (size - 4) / 4 || (entry != nullptr && numFrames != entry->numFrames))
         return;
 
     auto position = 4 + 4 * numFrames;
@@ -170,7 +208,11 @@ void VRXImageLoader::addFrames (const String& name, const void* data, int32 size
         position += length;
     }
 
+    if (entry == nullptr)
+        entry = addEntry (name, 1.0f, nullptr, 0, numFrames);
+
     entry->framePngs = std::move (framePngs);
+    entry->framesFile = data;
 }
 
 VRXImageLoader::Entry* VRXImageLoader::addEntry (const String& name, float scale, const void* data, int32 size,
@@ -218,7 +260,7 @@ Rectangle<int> VRXImageLoader::getDesignBounds (const String& name)
     if (entry == nullptr)
         return {};
 
-    const auto bounds = pngBounds (entry->data, entry->size);
+    const auto bounds = entry->designBounds();
     return bounds.isEmpty() ? entry->decode().getBounds() : bounds;
 }
 
@@ -350,6 +392,17 @@ int VRXImageLoader::getNumEntries() const
 {
     const ScopedLock sl (entriesLock);
     return entries.size();
+}
+
+bool VRXImageLoader::hasDecodedFrom (const void* fileData) const
+{
+    const ScopedLock sl (entriesLock);
+
+    for (auto* entry : entries)
+        if ((entry->data == fileData && entry->dataDecoded) || (entry->framesFile == fileData && entry->framesDecoded))
+            return true;
+
+    return false;
 }
 
 Image VRXImageLoader::getFrame (const VRXLookAndFeel& filmstrip, int frameIndex, bool highResolution)

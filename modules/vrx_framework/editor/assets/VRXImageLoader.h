@@ -16,12 +16,12 @@ class VRXLookAndFeel;
     display, say 0.84 or 0.45) gets a copy reduced once at decode from the full-resolution
     image, frame by frame for a filmstrip, so that it too is drawn pixel for pixel.
 
-    A filmstrip whose frames are also registered one PNG each (addFrames) is drawn at every
-    scale from a strip filled frame by frame as getFrame asks for them, each frame reduced
-    from its own file: a window decodes and holds only the frames it shows, where the whole
-    strip would be decoded before the first paint (and, at full resolution, take hundreds of
-    megabytes). A copy registered for the scale is not used then. The strip's pixels are
-    reserved at once but the system backs only the frames written.
+    A filmstrip whose frames are registered one PNG each (addFrames, which needs no image of
+    the whole strip) is drawn at every scale from a strip filled frame by frame as getFrame
+    asks for them, each frame reduced from its own file: a window decodes and holds only the
+    frames it shows, where the whole strip would be decoded before the first paint (and, at
+    full resolution, take hundreds of megabytes). A copy registered for the scale is not used
+    then. The strip's pixels are reserved at once but the system backs only the frames written.
 
     Safe to use from any thread: decoding takes only the lock of the image being decoded
     (and, for a reduced copy, briefly that of its full-resolution image), so several images
@@ -44,9 +44,11 @@ public:
     void addScaled (const String& name, float scale, const void* data, int32 size);
 
     /**
-        Registers the frames of a name's full-resolution filmstrip (added before), each a PNG
-        file of its own: the number of frames and each frame's length in bytes (32-bit big
-        endian), then the frames' files one after another from the top frame on.
+        Registers the frames of a name's full-resolution filmstrip, each a PNG file of its own:
+        the number of frames and each frame's length in bytes (32-bit big endian), then the
+        frames' files one after another from the top frame on. A name added before keeps its
+        image and takes the frames if their number matches; a new name is the strip of the
+        frames alone.
     */
     void addFrames (const String& name, const void* data, int32 size);
 
@@ -76,6 +78,10 @@ public:
     /** The number of entries of all names and scales. */
     int getNumEntries() const;
 
+    /** True once the registered file at these bytes (an image, or a filmstrip's frames) has
+        been decoded for drawing: what never is, the program need not carry. */
+    bool hasDecodedFrom (const void* fileData) const;
+
     /** The sub-image of one frame of the filmstrip, sharing the strip's pixels (decoded first if it is not yet). */
     Image getFrame (const VRXLookAndFeel& filmstrip, int frameIndex, bool highResolution);
 
@@ -93,8 +99,13 @@ private:
         // Set for a copy made at decode: the full-resolution entry it is made from.
         Entry* reducedFrom = nullptr;
 
-        // Of a full-resolution filmstrip: its frames' own PNG files, where they were registered.
+        // Of a full-resolution filmstrip: its frames' own PNG files, where they were registered,
+        // and the file that holds them.
         std::vector<std::pair<const uint8*, int32>> framePngs;
+        const void* framesFile = nullptr;
+
+        // Whether data, and any of framePngs, were ever decoded.
+        std::atomic<bool> dataDecoded { false }, framesDecoded { false };
 
         CriticalSection decodeLock;
         Image decoded;
@@ -103,7 +114,11 @@ private:
 
         Image decode();
         Image decodedOrLoaded();
+        Image loadData();
+        Image loadFrame (int frameIndex);
+        Image assembleFrames();
         void fillFrame (int frameIndex);
+        Rectangle<int> designBounds() const;
         bool fillsByFrames() const { return reducedFrom != nullptr && ! reducedFrom->framePngs.empty(); }
         int32 encodedSize() const;
     };

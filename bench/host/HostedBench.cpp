@@ -1,9 +1,13 @@
-#include "HostedBench.h"
+// The plug-in's cost as a host sees it: the built VST3 and LV2 loaded through JUCE's hosting,
+// timed per stereo frame at several settings and block sizes, against one JUCE 2x oversampler
+// (up and down) timed in the same run. Prints a table; exits with 1 when a format is missing.
+
 #include "HostedPlugin.h"
 
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
+#include <iostream>
 #include <chrono>
 #include <iomanip>
 #include <map>
@@ -184,4 +188,10 @@ int runHostedBench (std::ostream& out)
     }
 
     return result;
+}
+
+int main()
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    return runHostedBench (std::cout);
 }

@@ -30,5 +30,15 @@ public:
         return file (juce::String ("cannot start a thread (") + error.what() + ")");
     }
 
+    /** Text from the user, cut short where it is long: a message stays one readable line. */
+    static juce::String excerpt (const juce::String& text)
+    {
+        const auto maxLength = 60;
+        return text.length() <= maxLength ? text
+                                          : text.substring (0, maxLength) + "... (" + juce::String (text.length()) + " characters)";
+    }
+
+    static juce::String quote (const juce::String& text) { return "\"" + excerpt (text) + "\""; }
+
     const ExitCode exitCode;
 };

@@ -1,6 +1,5 @@
 #include "TarvokInterruptFlag.h"
-#include <csignal>
-#include <pthread.h>
+#include "TarvokPlatform.h"
 
 std::atomic<bool> TarvokInterruptFlag::raised { false };
 
@@ -14,21 +13,12 @@ namespace
 
 void TarvokInterruptFlag::install()
 {
-    struct sigaction action {};
-    action.sa_handler = handleInterrupt;
-    sigemptyset (&action.sa_mask);
-
-    sigaction (SIGINT, &action, nullptr);
-    sigaction (SIGTERM, &action, nullptr);
+    TarvokPlatform::onInterrupt (handleInterrupt);
 }
 
 void TarvokInterruptFlag::blockOnThisThread()
 {
-    sigset_t interrupts;
-    sigemptyset (&interrupts);
-    sigaddset (&interrupts, SIGINT);
-    sigaddset (&interrupts, SIGTERM);
-    pthread_sigmask (SIG_BLOCK, &interrupts, nullptr);
+    TarvokPlatform::blockInterruptsOnThisThread();
 }
 
 bool TarvokInterruptFlag::isRaised() noexcept

@@ -40,4 +40,26 @@ inline void tickWindow (QuelmoraTarvokVeskAudioProcessor& processor, QuelmoraTar
         editor.lavaAnimation->timerCallback();
     }
 }
+/** A picture of the window at a size and display scale, after 24 ticks, silent or loud: as a
+    host shows it, every image it draws decoded for that size and scale. */
+inline juce::Image drawWindow (int sizeId, float displayScale, bool loud)
+{
+    QuelmoraTarvokVeskAudioProcessor processor;
+    ProcessorHarness::prepare (processor, ProcessorHarness::stereo(), 48000.0, 512);
+
+    if (loud)
+        setUp (processor);
+
+    std::unique_ptr<juce::AudioProcessorEditor> holder (processor.createEditorIfNeeded());
+    auto& editor = dynamic_cast<QuelmoraTarvokVeskAudioProcessorEditor&> (*holder);
+    editor.guiSizeBox.setSelectedId (sizeId, juce::sendNotificationSync);
+
+    // How a host on a dense display scales the window (JUCE's plug-in wrappers call this).
+    editor.setScaleFactor (displayScale);
+
+    tickWindow (processor, editor, 24, loud);
+    const auto picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, displayScale);
+    processor.editorBeingDeleted (&editor);
+    return picture;
+}
 } // namespace LoudSignal
