@@ -47,20 +47,18 @@ public:
         forcedinline void rows (juce::VRXFloat4& left, juce::VRXFloat4& right) noexcept
         {
             using juce::VRXFloat4;
+            // Two frames side by side, [l0, r0, l1, r1] and [l2, r2, l3, r3]: the gains of two
+            // frames are computed in one vector.
             const auto first = VRXFloat4::interleaveLow (left, right), second = VRXFloat4::interleaveHigh (left, right);
-            const VRXFloat4 frames[] { VRXFloat4::lowHalves (first, first), VRXFloat4::highHalves (first, first),
-                                       VRXFloat4::lowHalves (second, second), VRXFloat4::highHalves (second, second) };
+            const auto firstMagnitudes = VRXFloat4::abs (first), secondMagnitudes = VRXFloat4::abs (second);
+            const auto envelopes0 = follow (VRXFloat4::lowHalves (firstMagnitudes, firstMagnitudes));
+            const auto envelopes1 = follow (VRXFloat4::highHalves (firstMagnitudes, firstMagnitudes));
+            const auto envelopes2 = follow (VRXFloat4::lowHalves (secondMagnitudes, secondMagnitudes));
+            const auto envelopes3 = follow (VRXFloat4::highHalves (secondMagnitudes, secondMagnitudes));
             if (followOnly)
-            {
-                for (auto x : frames)
-                    follow (x);
                 return;
-            }
 
-            VRXFloat4 shaped[4];
-            for (size_t k = 0; k < 4; ++k)
-                shaped[k] = shape (frames[k]);
-            const auto firstOut = VRXFloat4::lowHalves (shaped[0], shaped[1]), secondOut = VRXFloat4::lowHalves (shaped[2], shaped[3]);
+            const auto firstOut = first * gains (envelopes0, envelopes1), secondOut = second * gains (envelopes2, envelopes3);
             left = VRXFloat4::evenLanes (firstOut, secondOut);
             right = VRXFloat4::oddLanes (firstOut, secondOut);
         }
@@ -69,13 +67,11 @@ public:
         {
             using juce::VRXFloat4;
             const auto bothChannels = VRXFloat4::lowHalves (x, x);
+            const auto followed = follow (VRXFloat4::abs (bothChannels));
             if (followOnly)
-            {
-                follow (bothChannels);
                 return x;
-            }
 
-            return VRXFloat4::lowThenHigh (shape (bothChannels), x);
+            return VRXFloat4::lowThenHigh (bothChannels * gains (followed, followed), x);
         }
 
         juce::VRXFloat4 coefficients, inputWeights, attack, envelopes;
@@ -84,22 +80,23 @@ public:
         bool followOnly = false;
 
     private:
-        /** Advances the envelopes by one sample of |x| (x: left, right, left, right) and
-            returns the sample times its gain in lanes 0 and 1. */
-        forcedinline juce::VRXFloat4 shape (juce::VRXFloat4 x) noexcept
+        /** Advances the envelopes by one sample of both channels' magnitudes (left, right,
+            left, right) and returns them. */
+        forcedinline juce::VRXFloat4 follow (juce::VRXFloat4 magnitudes) noexcept
         {
-            using juce::VRXFloat4;
-            follow (x);
-            const auto difference = envelopes - VRXFloat4::highHalves (envelopes, envelopes);
-            const auto one = VRXFloat4::broadcast (1.0f);
-            const auto gain = VRXFloat4::select (VRXFloat4::lessThan (VRXFloat4::zero(), difference),
-                                                 one + difference * attack, one);
-            return x * gain;
+            envelopes = coefficients * envelopes + inputWeights * magnitudes;
+            return envelopes;
         }
 
-        forcedinline void follow (juce::VRXFloat4 x) noexcept
+        /** The gains, left and right, of the frames with envelopes a (lanes 0 and 1) and b
+            (lanes 2 and 3): 1 + difference * attack where the fast envelope is above the slow
+            one, else exactly 1 (1 plus a cleared lane). */
+        forcedinline juce::VRXFloat4 gains (juce::VRXFloat4 a, juce::VRXFloat4 b) const noexcept
         {
-            envelopes = coefficients * envelopes + inputWeights * juce::VRXFloat4::abs (x);
+            using juce::VRXFloat4;
+            const auto difference = VRXFloat4::lowHalves (a, b) - VRXFloat4::highHalves (a, b);
+            const auto rising = VRXFloat4::lessThan (VRXFloat4::zero(), difference);
+            return VRXFloat4::broadcast (1.0f) + VRXFloat4::bitAnd (rising, difference * attack);
         }
     };
 
