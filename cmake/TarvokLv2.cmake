@@ -39,7 +39,11 @@ add_executable(tarvok_lv2_turtle
 tarvok_lv2_target(tarvok_lv2_turtle)
 
 add_library(QuelmoraTarvokVesk_LV2 MODULE
+    "${VRX_LV2_DIR}/VRXLv2DisplayLoss.cpp"
     "${VRX_LV2_DIR}/VRXLv2Entry.cpp"
+    "${VRX_LV2_DIR}/VRXLv2Feature.cpp"
+    "${VRX_LV2_DIR}/VRXLv2HostDrivenLoop.cpp"
+    "${VRX_LV2_DIR}/VRXLv2MessageThread.cpp"
     "${VRX_LV2_DIR}/VRXLv2PluginInstance.cpp"
     "${VRX_LV2_DIR}/VRXLv2UIInstance.cpp"
     $<TARGET_OBJECTS:tarvok_lv2_common>)

@@ -11,7 +11,7 @@ build_packages=(
     fonts-dejavu-core groff ghostscript
 )
 test_packages=(
-    libgtest-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri imagemagick
+    libgtest-dev libbenchmark-dev xvfb x11-utils xauth libgl1-mesa-dri imagemagick
     xserver-xorg-core xserver-xorg-video-dummy dconf-cli
     clang libclang-rt-14-dev llvm-14 lld jackd2
     liblilv-dev lilv-utils sordi

@@ -43,6 +43,7 @@
 #include "processor/VRXStateBlock.h"
 #include "processor/VRXFactoryPreset.h"
 #include "processor/VRXAudioProcessorBase.h"
+#include "processor/VRXJackMessages.h"
 #endif
 
 // Processing units

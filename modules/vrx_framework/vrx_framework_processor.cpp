@@ -3,3 +3,4 @@
 #include "processor/VRXStateBlock.cpp"
 #include "processor/VRXFactoryPreset.cpp"
 #include "processor/VRXAudioProcessorBase.cpp"
+#include "processor/VRXJackMessages.cpp"

@@ -3,12 +3,26 @@
 void TarvokProcessor::prepare (const juce::dsp::ProcessSpec& spec)
 {
     VRXProcessorBase::prepare (spec);
+    prepareStages (spec);
+    dry.setSize (2, (int) spec.maximumBlockSize, false, true, false);
+}
+
+void TarvokProcessor::prepareStages (const juce::dsp::ProcessSpec& spec)
+{
     inputGain.prepare (spec);
     outputGain.prepare (spec);
     mixer.prepare (spec);
     punch.prepare (spec);
     clip.prepare (spec);
-    dry.setSize (2, (int) spec.maximumBlockSize, false, true, false);
+}
+
+void TarvokProcessor::startAfresh() noexcept
+{
+    // Preparing the stages again ends the ramps and clears the filters; only the punch
+    // envelopes outlast a preparation.
+    prepareStages ({ sampleRate, (juce::uint32) blockSize, 2 });
+    punch.clearEnvelopes();
+    inputLevel = outputLevel = 0.0f;
 }
 
 void TarvokProcessor::process (const float* const* inputs, float* const* outputs,

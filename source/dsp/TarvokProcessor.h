@@ -15,6 +15,9 @@ public:
     void prepare (const juce::dsp::ProcessSpec& spec) override;
     void process (const float* const* inputs, float* const* outputs,
                   int numSamples, int numInputChannels, int numOutputChannels) override;
+    /** Real-time safe, once prepared: clears the envelopes, the filters and the levels and
+        ends every ramp at its target, as a first preparation leaves the chain. */
+    void startAfresh() noexcept;
 
     float inputLevel = 0.0f;
     float outputLevel = 0.0f;
@@ -25,6 +28,8 @@ public:
     TarvokClipProcessor clip;
 
 private:
+    /** Prepares every stage; reserves nothing. */
+    void prepareStages (const juce::dsp::ProcessSpec& spec);
     /** Applies a gain stage if it is enabled; returns the peak of channel 0 afterwards. */
     static float measuredGain (juce::VRXGainProcessor& gain, float* const* outputs, int numSamples, int numChannels);
 

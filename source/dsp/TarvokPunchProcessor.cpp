@@ -46,3 +46,9 @@ void TarvokPunchProcessor::setAttackAmount (float amount) noexcept
     for (auto& shaper : shapers)
         shaper.setAttackAmount (amount);
 }
+
+void TarvokPunchProcessor::clearEnvelopes() noexcept
+{
+    for (auto& shaper : shapers)
+        shaper.fastEnvelope = shaper.slowEnvelope = 0.0f;
+}

@@ -21,6 +21,9 @@ public:
     std::optional<Pair> pairFor (const float* const* channels, int numSamples, int numChannels) const noexcept;
     void finishPair (const Pair& pair) noexcept;
 
+    /** Audio thread: both shapers as if they had never heard a signal. */
+    void clearEnvelopes() noexcept;
+
     /** Any thread: the same amount for both channels. */
     void setAttackAmount (float amount) noexcept;
 

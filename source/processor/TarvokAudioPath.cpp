@@ -2,9 +2,19 @@
 
 void TarvokAudioPath::prepare (double sampleRate, int maximumBlockSize)
 {
-    const auto maxBlock = juce::jmax (1, maximumBlockSize);
-    chain.prepare ({ sampleRate, (juce::uint32) maxBlock, 2 });
-    maxChunk = maxBlock;
+    // However long the host's blocks, the chain takes them in bounded pieces. Without the
+    // memory for its buffers, the path stays unprepared, and silent, rather than throw at the host.
+    const auto maxBlock = juce::jlimit (1, juce::VRXProcessorBase::maxPreparedBlockSize, maximumBlockSize);
+
+    try
+    {
+        chain.prepare ({ sampleRate, (juce::uint32) maxBlock, 2 });
+        maxChunk = maxBlock;
+    }
+    catch (const std::bad_alloc&)
+    {
+        maxChunk = 0;
+    }
 }
 
 std::optional<TarvokAudioPath::Levels> TarvokAudioPath::process (juce::AudioBuffer<float>& buffer, int ins, int outs) noexcept
@@ -16,8 +26,14 @@ std::optional<TarvokAudioPath::Levels> TarvokAudioPath::process (juce::AudioBuff
     for (auto channel = juce::jmax (ins, numChannels); channel < outs; ++channel)
         buffer.clear (channel, 0, numSamples);
 
-    if (maxChunk == 0 || ins < 1 || outs < 1)
-        return std::nullopt; // not prepared, or no channels to work on
+    if (maxChunk == 0)
+    {
+        buffer.clear(); // not prepared
+        return std::nullopt;
+    }
+
+    if (ins < 1 || outs < 1)
+        return std::nullopt; // no channels to work on
 
     // The chain works in place on the host's channels; a mono input feeds both.
     if (ins < numChannels)

@@ -116,13 +116,28 @@ protected:
         ASSERT_TRUE (properties.writeTo (settings));
     }
 
-    void startStandalone()
+    /** Starts the Standalone on the test's display, looking for the JACK server of that name. */
+    void startStandalone (const juce::String& jackServer)
     {
         standalone = std::make_unique<ChildProgram> (juce::StringArray { TARVOK_STANDALONE_PROGRAM },
                                                      ChildProgram::Options { { "HOME=" + home().getFullPathName(), "XDG_CONFIG_HOME=",
-                                                                               "DISPLAY=:" + file ("display").loadFileAsString().trim(),
-                                                                               "JACK_DEFAULT_SERVER=" + serverName, "JACK_NO_START_SERVER=1" },
+                                                                               "DISPLAY=" + displayName(),
+                                                                               "JACK_DEFAULT_SERVER=" + jackServer, "JACK_NO_START_SERVER=1" },
                                                                              {}, file ("standalone.log"), {} });
+    }
+
+    void startStandalone() { startStandalone (serverName); }
+
+    juce::String displayName() const { return ":" + file ("display").loadFileAsString().trim(); }
+
+    /** True once a window of the product's name shows on the test's display. */
+    bool standaloneWindowShows() const
+    {
+        const auto tree = file ("windows.txt");
+        tree.deleteFile();
+        return ChildProgram::run ({ TARVOK_XWININFO_PROGRAM, "-root", "-tree", "-display", displayName() },
+                                  ChildProgram::Options { {}, {}, tree, {} }).succeeded()
+            && tree.loadFileAsString().contains (TARVOK_PRODUCT_NAME);
     }
 
     juce::File home() const { return file ("home"); }
@@ -210,4 +225,17 @@ TEST_F (StandaloneJackTest, PlaysThroughJackAsTheRendererComputes)
     // Float in and out on both paths, the same blocks: the same processing gives the same bits.
     EXPECT_EQ (mismatches, 0) << "first at sample " << firstMismatch << ", largest difference " << largestDifference;
     EXPECT_GT (largestEffect, 0.1f) << "the setting should change the signal audibly";
+}
+
+TEST_F (StandaloneJackTest, WithoutAJackServerTheStandaloneSaysNothingAboutJack)
+{
+    // Every device type is scanned before the window opens, JACK's too; with no server of
+    // this name JACK's library would report each failed connection on stderr.
+    startStandalone ("tarvok-no-server-" + juce::String (getpid()));
+    ASSERT_TRUE (waitFor ([this] { return standaloneWindowShows(); }, { standalone.get() })) << logs();
+    standalone->stop();
+
+    const auto log = file ("standalone.log").loadFileAsString();
+    EXPECT_FALSE (log.containsIgnoreCase ("jack")) << log;
+    EXPECT_FALSE (log.contains ("Cannot connect to server")) << log;
 }

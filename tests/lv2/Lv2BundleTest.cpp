@@ -6,6 +6,7 @@
 #include <processor/QuelmoraTarvokVeskAudioProcessor.h>
 #include <product/TarvokFactoryPresets.h>
 #include <lv2/core/lv2.h>
+#include <lv2/port-props/port-props.h>
 #include <lv2/presets/presets.h>
 #include <lv2/ui/ui.h>
 #include <lv2/units/units.h>
@@ -98,8 +99,17 @@ TEST_F (Lv2BundleTest, EachPluginHasAControlPortPerParameterAsTheProcessorDefine
             const auto isSwitch = dynamic_cast<const juce::AudioParameterBool*> (&ranged) != nullptr;
             const auto* choice = dynamic_cast<const juce::AudioParameterChoice*> (&ranged);
             EXPECT_EQ (lilv_port_has_property (plugin, port, nodes.uri (LV2_CORE__toggled)), isSwitch);
-            EXPECT_EQ (lilv_port_has_property (plugin, port, nodes.uri (LV2_CORE__integer)), ! isSwitch);
+            // Whole numbers only for the list: hosts that clamp such ports to 0 to 1 must not
+            // clamp a stepped knob.
+            EXPECT_EQ (lilv_port_has_property (plugin, port, nodes.uri (LV2_CORE__integer)), choice != nullptr);
             EXPECT_EQ (lilv_port_has_property (plugin, port, nodes.uri (LV2_CORE__enumeration)), choice != nullptr);
+
+            // The step stays known to hosts that honour it: one value per interval.
+            const auto& range = ranged.getNormalisableRange();
+            LilvNode* steps = lilv_port_get (plugin, port, nodes.uri (LV2_PORT_PROPS__rangeSteps));
+            const auto expectedSteps = isSwitch || choice != nullptr ? 0 : juce::roundToInt ((range.end - range.start) / range.interval) + 1;
+            EXPECT_EQ (steps != nullptr ? lilv_node_as_int (steps) : 0, expectedSteps);
+            lilv_node_free (steps);
             EXPECT_EQ (scalePointLabels (plugin, port), choice != nullptr ? "0 Soft, 1 Hard" : "");
 
             const auto label = ranged.getLabel();

@@ -155,6 +155,164 @@ TEST_F (Lv2PluginTest, DisabledPassesTheDrySignalUntouched)
     }
 }
 
+TEST_F (Lv2PluginTest, TheEnablePortProcessesAboveZeroAndBypassesAtZeroBelowAndNaN)
+{
+    struct EnableCase
+    {
+        float value;
+        bool processes;
+    };
+
+    const EnableCase cases[] {
+        { 1.0f, true }, { 0.3f, true }, { 1.0e-6f, true },
+        { 0.0f, false }, { -1.0f, false }, { std::numeric_limits<float>::quiet_NaN(), false },
+    };
+
+    const auto input = testSignal (2, signalLength);
+    const auto processed = render (input, everyControlMoved, 512);
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.value);
+        auto instance = createInstance (TARVOK_LV2_URI, 512, everyControlMoved);
+        ASSERT_TRUE (instance->setControl ("enabled", testCase.value));
+        instance->activate();
+        EXPECT_EQ (countDifferingSamples (instance->process (input, 512), testCase.processes ? processed : input), 0);
+    }
+}
+
+namespace
+{
+    /** The largest change from one sample to the next in [start, end) of any channel. */
+    float largestStep (const juce::AudioBuffer<float>& audio, int start, int end)
+    {
+        float largest = 0.0f;
+
+        for (int channel = 0; channel < audio.getNumChannels(); ++channel)
+            for (int i = juce::jmax (1, start); i < end; ++i)
+                largest = juce::jmax (largest, std::abs (audio.getSample (channel, i) - audio.getSample (channel, i - 1)));
+
+        return largest;
+    }
+
+    juce::AudioBuffer<float> steadySine (int numSamples)
+    {
+        juce::AudioBuffer<float> sine (2, numSamples);
+
+        for (int i = 0; i < numSamples; ++i)
+            for (int channel = 0; channel < 2; ++channel)
+                sine.setSample (channel, i, 0.5f * std::sin (juce::MathConstants<float>::twoPi * 500.0f * (float) i / (float) sampleRate));
+
+        return sine;
+    }
+}
+
+TEST_F (Lv2PluginTest, SwitchingTheEnablePortCrossfadesAndThenPassesTheDrySignalExactly)
+{
+    // Off at 0.5 s, on again at 1 s, on block boundaries; the fade lasts 10 ms.
+    constexpr int blockSize = 480, switchOff = 24000, switchOn = 48000, length = 72000, fade = 480;
+    const auto input = steadySine (length);
+    auto switched = createInstance (TARVOK_LV2_URI, blockSize, everyControlMoved);
+    auto alwaysOn = createInstance (TARVOK_LV2_URI, blockSize, everyControlMoved);
+    alwaysOn->activate();
+    const auto processed = alwaysOn->process (input, blockSize);
+
+    auto* enabled = switched->findControlValue ("enabled");
+    ASSERT_NE (enabled, nullptr);
+    switched->activate();
+    juce::AudioBuffer<float> output (2, length);
+
+    for (int start = 0; start < length; start += blockSize)
+    {
+        *enabled = start >= switchOff && start < switchOn ? 0.0f : 1.0f;
+
+        for (int channel = 0; channel < 2; ++channel)
+            std::copy_n (input.getReadPointer (channel, start), blockSize, switched->getInput (channel));
+
+        switched->run (blockSize);
+
+        for (int channel = 0; channel < 2; ++channel)
+            output.copyFrom (channel, start, switched->getOutput (channel), blockSize);
+    }
+
+    // The steady signal's own steps, processed and dry, once the first hit's punch is over.
+    const auto steadyStep = juce::jmax (largestStep (processed, 12000, switchOff), largestStep (input, 12000, switchOff));
+    EXPECT_LE (largestStep (output, switchOff - 1, switchOff + fade + 1), steadyStep) << "switching off";
+    EXPECT_LE (largestStep (output, switchOn - 1, switchOn + fade + 1), steadyStep) << "switching on";
+
+    juce::AudioBuffer<float> afterFade (2, switchOn - switchOff - fade), dry (2, switchOn - switchOff - fade);
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        afterFade.copyFrom (channel, 0, output, channel, switchOff + fade, afterFade.getNumSamples());
+        dry.copyFrom (channel, 0, input, channel, switchOff + fade, dry.getNumSamples());
+    }
+
+    EXPECT_EQ (countDifferingSamples (afterFade, dry), 0);
+    EXPECT_GT (countDifferingSamples (processed, input), 0) << "the settings left the signal as it was";
+}
+
+TEST_F (Lv2PluginTest, ActivatedAgainItSoundsAsAFreshInstanceWithTheSameControls)
+{
+    // Punch alone keeps the longest history (its envelopes); the last row bypasses from the
+    // first sample, as a fresh instance does.
+    const Settings punchAlone { { "paramPunch", 100.0f }, { "paramClipBypass", 0.0f } };
+    const Settings punchAloneDisabled { { "paramPunch", 100.0f }, { "paramClipBypass", 0.0f }, { "enabled", 0.0f } };
+    const Settings* secondSettings[] { &everyControlMoved, &punchAlone, &punchAloneDisabled };
+    const auto input = testSignal (2, signalLength);
+
+    for (const auto* settings : secondSettings)
+    {
+        SCOPED_TRACE (settings->size());
+        auto instance = createInstance (TARVOK_LV2_URI, 512, everyControlMoved);
+        instance->activate();
+        instance->process (input, 512);
+        instance->deactivate();
+
+        for (const auto& setting : *settings)
+            instance->setControl (setting.symbol, setting.value);
+
+        instance->activate();
+        const auto again = instance->process (input, 512);
+
+        auto fresh = createInstance (TARVOK_LV2_URI, 512, everyControlMoved);
+        for (const auto& setting : *settings)
+            fresh->setControl (setting.symbol, setting.value);
+
+        fresh->activate();
+        const auto expected = fresh->process (input, 512);
+        EXPECT_EQ (countDifferingSamples (again, expected), 0);
+    }
+}
+
+TEST_F (Lv2PluginTest, PortsSetOrConnectedAfterActivationCountFromTheFirstBlockAsInAFreshInstance)
+{
+    const Settings outputDown { { "paramOut", -20.0f } };
+    const Settings* cases[] { &everyControlMoved, &bothStagesOff, &outputDown };
+    const auto input = testSignal (2, signalLength);
+
+    for (const auto* settings : cases)
+    {
+        auto fresh = createInstance (TARVOK_LV2_URI, 512, *settings);
+        fresh->activate();
+        const auto expected = fresh->process (input, 512);
+
+        auto setLate = createInstance (TARVOK_LV2_URI, 512, {});
+        setLate->activate();
+        for (const auto& setting : *settings)
+            setLate->setControl (setting.symbol, setting.value);
+
+        auto connectedLate = createInstance (TARVOK_LV2_URI, 512, {});
+        connectedLate->activate();
+        std::vector<float> lateValues;
+        lateValues.reserve (settings->size()); // the ports keep pointing at these
+        for (const auto& setting : *settings)
+            EXPECT_TRUE (connectedLate->connectControl (setting.symbol, &lateValues.emplace_back (setting.value)));
+
+        EXPECT_EQ (countDifferingSamples (setLate->process (input, 512), expected), 0) << "set after activate";
+        EXPECT_EQ (countDifferingSamples (connectedLate->process (input, 512), expected), 0) << "connected after activate";
+    }
+}
+
 TEST_F (Lv2PluginTest, StateRestoredIntoAFreshInstanceGivesTheSameOutput)
 {
     const auto input = testSignal (2, signalLength);

@@ -88,6 +88,18 @@ void Lv2TestUi::idleFor (int numCalls)
     }
 }
 
+bool Lv2TestUi::idleOnce()
+{
+    XSync (display, False);
+    return idleInterface->idle (handle) == 0;
+}
+
+void Lv2TestUi::killTheWindowsClient()
+{
+    XKillClient (display, widget);
+    XSync (display, False);
+}
+
 void Lv2TestUi::sendPortValue (uint32_t port, float value)
 {
     descriptor->port_event (handle, port, sizeof (float), 0, &value);

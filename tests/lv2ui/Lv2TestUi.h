@@ -29,6 +29,11 @@ public:
     /** Calls the UI's idle function until the condition holds; false if it did not within a minute. */
     bool idleUntil (const std::function<bool()>& condition);
     void idleFor (int numCalls);
+    /** One idle call; false once the UI asks to be closed. */
+    bool idleOnce();
+    /** Has the X server close the connection of the client that owns the UI's window, as
+        xkill does, while the host's own connection stays. */
+    void killTheWindowsClient();
     void sendPortValue (uint32_t port, float value);
 
     /** Whether the UI's window is on screen at the size it last asked the host for. JUCE sends

@@ -140,3 +140,29 @@ TEST_F (Lv2UiTest, TheSizeListShrinksAndGrowsTheHostsWindow)
     EXPECT_TRUE (ui->idleUntil ([&] { return ui->isShownAtRequestedSize(); })) << "the window did not take the large size";
     EXPECT_TRUE (ui->writes.empty());
 }
+
+TEST_F (Lv2UiTest, AWindowWhoseXConnectionIsClosedAsksToBeClosedAndThePluginPlaysOn)
+{
+    // The X server ends the window's connection, as xkill does; Xlib would end the process.
+    // This process's window system has no display afterwards, so this test comes last.
+    ui->killTheWindowsClient();
+    ASSERT_TRUE (ui->idleUntil ([&] { return ! ui->idleOnce(); })) << "the window did not ask to be closed";
+    ui.reset();
+
+    juce::AudioBuffer<float> signal (2, 4800);
+    for (int i = 0; i < signal.getNumSamples(); ++i)
+        for (int channel = 0; channel < 2; ++channel)
+            signal.setSample (channel, i, 1.5f * std::sin (0.05f * (float) (i + 7 * channel)));
+
+    Lv2TestInstance fresh { host, TARVOK_LV2_URI, 48000.0, 512 };
+    fresh.activate();
+    const auto expected = fresh.process (signal, 512);
+    const auto output = plugin.process (signal, 512);
+
+    int differing = 0;
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < signal.getNumSamples(); ++i)
+            differing += output.getSample (channel, i) != expected.getSample (channel, i) ? 1 : 0;
+
+    EXPECT_EQ (differing, 0);
+}

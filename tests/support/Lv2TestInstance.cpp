@@ -4,11 +4,12 @@
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/state/state.h>
 
-Lv2TestInstance::Lv2TestInstance (Lv2TestHost& hostToUse, const char* uri, double sampleRate, int maxLength, bool announceBlockLength)
+Lv2TestInstance::Lv2TestInstance (Lv2TestHost& hostToUse, const char* uri, double sampleRate, int maxLength,
+                                  bool announceBlockLength, std::optional<int32_t> announcedLength)
     : host (hostToUse),
       plugin (host.findPlugin (uri)),
       maxBlockLength (maxLength),
-      blockLength (maxLength),
+      blockLength (announcedLength.value_or (maxLength)),
       mapFeature { LV2_URID__map, host.getMap() },
       unmapFeature { LV2_URID__unmap, host.getUnmap() },
       optionsFeature { LV2_OPTIONS__options, nullptr },
@@ -121,9 +122,24 @@ float Lv2TestInstance::getControl (const char* symbol) const
     return index >= 0 ? controlValues[(size_t) index] : std::numeric_limits<float>::quiet_NaN();
 }
 
+bool Lv2TestInstance::connectControl (const char* symbol, float* value)
+{
+    const auto index = findControlInput (symbol);
+
+    if (index >= 0)
+        lilv_instance_connect_port (instance, (uint32_t) index, value);
+
+    return index >= 0;
+}
+
 void Lv2TestInstance::activate()
 {
     lilv_instance_activate (instance);
+}
+
+void Lv2TestInstance::deactivate()
+{
+    lilv_instance_deactivate (instance);
 }
 
 juce::AudioBuffer<float> Lv2TestInstance::process (const juce::AudioBuffer<float>& input, int blockSize)

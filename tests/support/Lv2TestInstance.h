@@ -3,6 +3,7 @@
 #include "Lv2TestHost.h"
 
 #include <lv2/options/options.h>
+#include <optional>
 #include <juce_audio_basics/juce_audio_basics.h>
 
 /**
@@ -13,8 +14,10 @@ class Lv2TestInstance
 {
 public:
     /** With announceBlockLength false the host offers neither the block-length options nor
-        bufsz:boundedBlockLength, as lv2file and other plain hosts do. */
-    Lv2TestInstance (Lv2TestHost& host, const char* uri, double sampleRate, int maxBlockLength, bool announceBlockLength = true);
+        bufsz:boundedBlockLength, as lv2file and other plain hosts do. The announced length is
+        maxBlockLength, the length of the buffers, unless announcedLength is given. */
+    Lv2TestInstance (Lv2TestHost& host, const char* uri, double sampleRate, int maxBlockLength,
+                     bool announceBlockLength = true, std::optional<int32_t> announcedLength = {});
     ~Lv2TestInstance();
 
     Lv2TestInstance (const Lv2TestInstance&) = delete;
@@ -33,7 +36,11 @@ public:
     /** The value a control input reads, to be set without a look-up; null if there is none. */
     float* findControlValue (const char* symbol);
 
+    /** Connects a control input to a value of the caller's instead; false if there is none with this symbol. */
+    bool connectControl (const char* symbol, float* value);
+
     void activate();
+    void deactivate();
 
     /** Runs the whole of input through the plug-in in blocks of blockSize (the last one shorter). */
     juce::AudioBuffer<float> process (const juce::AudioBuffer<float>& input, int blockSize);

@@ -9,6 +9,10 @@ namespace juce
 class VRXProcessorBase
 {
 public:
+    /** The longest block an audio path prepares its units for, however long the host says
+        its blocks may be: the path hands longer blocks over in pieces. */
+    static constexpr int maxPreparedBlockSize = 8192;
+
     virtual ~VRXProcessorBase() = default;
 
     virtual void prepare (double newSampleRate, int newBlockSize);

@@ -15,8 +15,8 @@ const char* const VRXLv2Bundle::stateKey = VRX_LV2_URI "#state";
 
 std::unique_ptr<VRXAudioProcessorBase> VRXLv2Bundle::createProcessor (const Plugin& plugin)
 {
-    PluginHostType::jucePlugInClientCurrentWrapperType = AudioProcessor::wrapperType_LV2;
-    std::unique_ptr<AudioProcessor> created (createPluginFilter());
+    // The processor then knows it is an LV2, as JUCE's own clients tell theirs.
+    auto created = createPluginFilterOfType (AudioProcessor::wrapperType_LV2);
     std::unique_ptr<VRXAudioProcessorBase> processor (dynamic_cast<VRXAudioProcessorBase*> (created.get()));
 
     if (processor == nullptr)

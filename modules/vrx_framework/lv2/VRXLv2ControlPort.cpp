@@ -10,11 +10,6 @@ namespace
         if (label == "%")  return "pc";
         return {};
     }
-
-    bool stepsByWholeUnits (const NormalisableRange<float>& range)
-    {
-        return range.interval == 1.0f && range.start == std::floor (range.start);
-    }
 }
 
 VRXLv2ControlPort VRXLv2ControlPort::describe (const RangedAudioParameter& parameter)
@@ -32,7 +27,9 @@ VRXLv2ControlPort VRXLv2ControlPort::describe (const RangedAudioParameter& param
     if (auto* choice = dynamic_cast<const AudioParameterChoice*> (&parameter))
         port.scalePoints = choice->choices;
 
-    port.isInteger = ! port.isToggled && (port.scalePoints.size() > 0 || stepsByWholeUnits (range));
+    if (! port.isToggled && port.scalePoints.isEmpty() && range.interval > 0.0f)
+        port.rangeSteps = roundToInt ((range.end - range.start) / range.interval) + 1;
+
     return port;
 }
 

@@ -3,14 +3,19 @@
 namespace juce
 {
 /** How one parameter appears as an LV2 control input: the parameter's own id, name, range,
-    default and unit, and whether hosts should offer it as whole numbers, a switch or a list. */
+    default and unit, and whether hosts should offer it as a switch or a list. A stepped
+    continuous parameter is not marked as whole numbers, which some hosts (Mixxx) take for
+    a 0 to 1 range: the plug-in snaps a port's value to the parameter's steps itself. */
 struct VRXLv2ControlPort
 {
     String symbol, name;
     /** An LV2 unit's local name ("db", "pc"), or empty. */
     String unit;
     float minimum = 0.0f, maximum = 1.0f, defaultValue = 0.0f;
-    bool isInteger = false, isToggled = false;
+    bool isToggled = false;
+    /** How many values a stepped range holds, for hosts' step sizes (pprops:rangeSteps); 0
+        for a range without steps, a switch or a list. */
+    int rangeSteps = 0;
     /** The choices of a list parameter, valued 0, 1, ...; empty for any other parameter. */
     StringArray scalePoints;
 

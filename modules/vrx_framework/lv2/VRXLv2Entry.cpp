@@ -11,13 +11,31 @@ namespace
     VRXLv2PluginInstance& pluginOf (LV2_Handle handle)  { return *static_cast<VRXLv2PluginInstance*> (handle); }
     VRXLv2UIInstance& uiOf (LV2UI_Handle handle)        { return *static_cast<VRXLv2UIInstance*> (handle); }
 
-    const void* findFeature (const LV2_Feature* const* features, const char* uri)
+    /** Runs a call from the host; an exception stops here, as the host expects none, and
+        the host gets the fallback. */
+    template <typename Call, typename Result = std::invoke_result_t<Call>>
+    Result guarded (Call&& call, Result fallback = {}) noexcept
     {
-        for (auto* const* feature = features; feature != nullptr && *feature != nullptr; ++feature)
-            if (std::strcmp ((*feature)->URI, uri) == 0)
-                return (*feature)->data;
+        try
+        {
+            return call();
+        }
+        catch (...)
+        {
+            return fallback;
+        }
+    }
 
-        return nullptr;
+    template <typename Call>
+    void guardedVoid (Call&& call) noexcept
+    {
+        try
+        {
+            call();
+        }
+        catch (...)
+        {
+        }
     }
 
     template <typename Instance>
@@ -29,7 +47,11 @@ namespace
     template <size_t pluginIndex>
     LV2_Handle instantiate (const LV2_Descriptor*, double sampleRate, const char*, const LV2_Feature* const* features)
     {
-        return keepIfCreated (std::make_unique<VRXLv2PluginInstance> (VRXLv2Bundle::plugins[pluginIndex], sampleRate, features));
+        return guarded ([&]
+        {
+            return static_cast<LV2_Handle> (keepIfCreated (std::make_unique<VRXLv2PluginInstance> (VRXLv2Bundle::plugins[pluginIndex],
+                                                                                                  sampleRate, features)));
+        });
     }
 
     const void* pluginExtensionData (const char* uri)
@@ -37,11 +59,11 @@ namespace
         static const LV2_State_Interface state {
             [] (LV2_Handle handle, LV2_State_Store_Function store, LV2_State_Handle stateHandle, uint32_t, const LV2_Feature* const*)
             {
-                return pluginOf (handle).store (store, stateHandle);
+                return guarded ([&] { return pluginOf (handle).store (store, stateHandle); }, LV2_STATE_ERR_UNKNOWN);
             },
             [] (LV2_Handle handle, LV2_State_Retrieve_Function retrieve, LV2_State_Handle stateHandle, uint32_t, const LV2_Feature* const*)
             {
-                return pluginOf (handle).restore (retrieve, stateHandle);
+                return guarded ([&] { return pluginOf (handle).restore (retrieve, stateHandle); }, LV2_STATE_ERR_UNKNOWN);
             }
         };
 
@@ -57,36 +79,43 @@ namespace
             [] (LV2_Handle handle, uint32_t port, void* data) { pluginOf (handle).connectPort (port, data); },
             [] (LV2_Handle handle) { pluginOf (handle).activate(); },
             [] (LV2_Handle handle, uint32_t numSamples) { pluginOf (handle).run (numSamples); },
-            [] (LV2_Handle handle) { pluginOf (handle).deactivate(); },
-            [] (LV2_Handle handle) { delete &pluginOf (handle); },
+            [] (LV2_Handle handle) { guardedVoid ([&] { pluginOf (handle).deactivate(); }); },
+            [] (LV2_Handle handle) { guardedVoid ([&] { delete &pluginOf (handle); }); },
             pluginExtensionData
         };
     }
 
-    LV2UI_Handle instantiateUi (const LV2UI_Descriptor*, const char*, const char*, LV2UI_Write_Function write,
-                                LV2UI_Controller controller, LV2UI_Widget* widget, const LV2_Feature* const* features)
+    LV2UI_Handle createUi (LV2UI_Write_Function write, LV2UI_Controller controller, LV2UI_Widget* widget,
+                           const LV2_Feature* const* features)
     {
-        auto* plugin = static_cast<VRXLv2PluginInstance*> (const_cast<void*> (findFeature (features, LV2_INSTANCE_ACCESS_URI)));
-        auto* parent = const_cast<void*> (findFeature (features, LV2_UI__parent));
+        auto* plugin = static_cast<VRXLv2PluginInstance*> (const_cast<void*> (VRXLv2Feature::find (features, LV2_INSTANCE_ACCESS_URI)));
+        auto* parent = const_cast<void*> (VRXLv2Feature::find (features, LV2_UI__parent));
 
         if (plugin == nullptr || parent == nullptr)
             return nullptr;
 
         auto* ui = keepIfCreated (std::make_unique<VRXLv2UIInstance> (*plugin, write, controller, parent,
-                                                                      static_cast<const LV2UI_Resize*> (findFeature (features, LV2_UI__resize)),
-                                                                      static_cast<const LV2UI_Touch*> (findFeature (features, LV2_UI__touch))));
+                                                                      static_cast<const LV2UI_Resize*> (VRXLv2Feature::find (features, LV2_UI__resize)),
+                                                                      static_cast<const LV2UI_Touch*> (VRXLv2Feature::find (features, LV2_UI__touch))));
         if (ui != nullptr)
             *widget = ui->getWidget();
 
         return ui;
     }
 
+    LV2UI_Handle instantiateUi (const LV2UI_Descriptor*, const char*, const char*, LV2UI_Write_Function write,
+                                LV2UI_Controller controller, LV2UI_Widget* widget, const LV2_Feature* const* features)
+    {
+        return guarded ([&] { return createUi (write, controller, widget, features); });
+    }
+
     const void* uiExtensionData (const char* uri)
     {
-        static const LV2UI_Idle_Interface idle { [] (LV2UI_Handle handle) { return uiOf (handle).idle(); } };
+        // A failed idle call tells the host to close the window.
+        static const LV2UI_Idle_Interface idle { [] (LV2UI_Handle handle) { return guarded ([&] { return uiOf (handle).idle(); }, 1); } };
         static const LV2UI_Resize resize { nullptr, [] (LV2UI_Feature_Handle handle, int width, int height)
                                                     {
-                                                        return uiOf (handle).resizeFromHost (width, height);
+                                                        return guarded ([&] { return uiOf (handle).resizeFromHost (width, height); }, 1);
                                                     } };
 
         if (std::strcmp (uri, LV2_UI__idleInterface) == 0)  return &idle;
@@ -108,10 +137,10 @@ LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor (uint32_t index)
     static const LV2UI_Descriptor descriptor {
         juce::VRXLv2Bundle::uiUri,
         juce::instantiateUi,
-        [] (LV2UI_Handle handle) { delete &juce::uiOf (handle); },
+        [] (LV2UI_Handle handle) { juce::guardedVoid ([&] { delete &juce::uiOf (handle); }); },
         [] (LV2UI_Handle handle, uint32_t port, uint32_t bufferSize, uint32_t format, const void* buffer)
         {
-            juce::uiOf (handle).portEvent (port, bufferSize, format, buffer);
+            juce::guardedVoid ([&] { juce::uiOf (handle).portEvent (port, bufferSize, format, buffer); });
         },
         juce::uiExtensionData
     };

@@ -5,15 +5,6 @@ namespace juce
 {
 namespace
 {
-    const void* findFeature (const LV2_Feature* const* features, const char* uri)
-    {
-        for (auto* const* feature = features; feature != nullptr && *feature != nullptr; ++feature)
-            if (std::strcmp ((*feature)->URI, uri) == 0)
-                return (*feature)->data;
-
-        return nullptr;
-    }
-
     /** The longest block the host announces, or 0 when it announces none. */
     int findBlockLength (const LV2_Options_Option* options, const LV2_URID_Map& map)
     {
@@ -40,6 +31,7 @@ VRXLv2PluginInstance::VRXLv2PluginInstance (const VRXLv2Bundle::Plugin& plugin, 
     parameters = VRXLv2ControlPort::findParameters (*processor);
     layout.numControls = (uint32) parameters.size();
     controls = std::make_unique<Control[]> ((size_t) parameters.size());
+    stopListeningToParameters();
     readFeatures (features);
 }
 
@@ -47,8 +39,8 @@ VRXLv2PluginInstance::~VRXLv2PluginInstance() = default;
 
 void VRXLv2PluginInstance::readFeatures (const LV2_Feature* const* features)
 {
-    const auto* map = static_cast<const LV2_URID_Map*> (findFeature (features, LV2_URID__map));
-    const auto* options = static_cast<const LV2_Options_Option*> (findFeature (features, LV2_OPTIONS__options));
+    const auto* map = static_cast<const LV2_URID_Map*> (VRXLv2Feature::find (features, LV2_URID__map));
+    const auto* options = static_cast<const LV2_Options_Option*> (VRXLv2Feature::find (features, LV2_OPTIONS__options));
 
     if (map == nullptr)
         return; // no state without URIDs; everything else works
@@ -56,9 +48,16 @@ void VRXLv2PluginInstance::readFeatures (const LV2_Feature* const* features)
     stateKey = map->map (map->handle, VRXLv2Bundle::stateKey);
     chunkType = map->map (map->handle, LV2_ATOM__Chunk);
 
-    // Without an announced length, the processor takes longer blocks in pieces.
+    // However long the announced blocks, the processor prepares for a bounded one and takes
+    // longer blocks in pieces; without an announcement too.
     if (const auto length = findBlockLength (options, *map); length > 0)
-        maxBlockSize = length;
+        maxBlockSize = jmin (length, VRXProcessorBase::maxPreparedBlockSize);
+}
+
+void VRXLv2PluginInstance::stopListeningToParameters()
+{
+    for (auto* parameter : parameters)
+        processor->parameters.removeParameterListener (parameter->paramID, processor.get());
 }
 
 void VRXLv2PluginInstance::connectPort (uint32 port, void* data) noexcept
@@ -75,13 +74,30 @@ void VRXLv2PluginInstance::connectPort (uint32 port, void* data) noexcept
         outputs[port - layout.getAudioOutputPort (0)] = static_cast<float*> (data);
 }
 
-void VRXLv2PluginInstance::activate()
+void VRXLv2PluginInstance::activate() noexcept
+{
+    prepared = false;
+
+    try
+    {
+        prepare();
+        prepared = startPending = true;
+    }
+    catch (...)
+    {
+        // The host keeps running; run() stays silent until an activate() succeeds.
+    }
+}
+
+void VRXLv2PluginInstance::prepare()
 {
     // Values the host has already set count from the start, as a host's settings before
     // playback do, rather than ramping in from the defaults.
     applyControlPorts();
     processor->setRateAndBufferSizeDetails (sampleRate, maxBlockSize);
     processor->prepareToPlay (sampleRate, maxBlockSize);
+    bypassed.setSize ((int) layout.numChannels, maxBlockSize);
+    processedShare.reset (sampleRate, bypassFadeSeconds);
 }
 
 void VRXLv2PluginInstance::deactivate()
@@ -98,6 +114,12 @@ bool VRXLv2PluginInstance::audioPortsConnected() const noexcept
     return true;
 }
 
+bool VRXLv2PluginInstance::enablePortSaysProcess() const noexcept
+{
+    // Above zero processes; zero, below and NaN bypass.
+    return enablePort == nullptr || *enablePort > 0.0f;
+}
+
 void VRXLv2PluginInstance::run (uint32 numSamples) noexcept
 {
     applyControlPorts();
@@ -105,20 +127,87 @@ void VRXLv2PluginInstance::run (uint32 numSamples) noexcept
     if (! audioPortsConnected())
         return;
 
+    if (! prepared)
+    {
+        clearOutputs (numSamples);
+        return;
+    }
+
+    startBlock();
+
     // The processor works in place on the output buffers; an input may be the same buffer.
     for (uint32 channel = 0; channel < layout.numChannels; ++channel)
         if (inputs[channel] != outputs[channel])
             std::copy (inputs[channel], inputs[channel] + numSamples, outputs[channel]);
 
-    hostBlock.setDataToReferTo (outputs.data(), (int) layout.numChannels, (int) numSamples);
-
-    if (enablePort == nullptr || *enablePort > 0.5f)
-        processor->processBlock (hostBlock, noMidi);
-    else
-        processor->processBlockBypassed (hostBlock, noMidi);
+    for (int start = 0; start < (int) numSamples; start += maxBlockSize)
+        processPiece (start, jmin (maxBlockSize, (int) numSamples - start));
 
     if (latencyPort != nullptr)
         *latencyPort = (float) processor->getLatencySamples();
+}
+
+void VRXLv2PluginInstance::startBlock() noexcept
+{
+    const auto target = enablePortSaysProcess() ? 1.0f : 0.0f;
+
+    if (! startPending)
+    {
+        processedShare.setTargetValue (target);
+        return;
+    }
+
+    // The first block since activate(): nothing of an earlier activation, and no ramp
+    // towards values set after activate(), is heard.
+    processor->startAfresh();
+    processedShare.setCurrentAndTargetValue (target);
+    startPending = false;
+}
+
+void VRXLv2PluginInstance::processPiece (int start, int numSamples) noexcept
+{
+    std::array<float*, 2> channels { outputs[0] + start, outputs[1] != nullptr ? outputs[1] + start : nullptr };
+    hostBlock.setDataToReferTo (channels.data(), (int) layout.numChannels, numSamples);
+
+    if (! processedShare.isSmoothing())
+    {
+        if (processedShare.getTargetValue() > 0.0f)
+            processor->processBlock (hostBlock, noMidi);
+        else
+            processor->processBlockBypassed (hostBlock, noMidi);
+
+        return;
+    }
+
+    bypassedBlock.setDataToReferTo (bypassed.getArrayOfWritePointers(), (int) layout.numChannels, numSamples);
+
+    for (int channel = 0; channel < (int) layout.numChannels; ++channel)
+        bypassedBlock.copyFrom (channel, 0, hostBlock, channel, 0, numSamples);
+
+    processor->processBlockBypassed (bypassedBlock, noMidi);
+    processor->processBlock (hostBlock, noMidi);
+    crossfadeWithBypassed (numSamples);
+}
+
+void VRXLv2PluginInstance::crossfadeWithBypassed (int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        // At either end of the fade one of the two signals is taken exactly.
+        const auto share = processedShare.getNextValue();
+
+        for (int channel = 0; channel < (int) layout.numChannels; ++channel)
+        {
+            auto& sample = hostBlock.getWritePointer (channel)[i];
+            sample = sample * share + bypassedBlock.getSample (channel, i) * (1.0f - share);
+        }
+    }
+}
+
+void VRXLv2PluginInstance::clearOutputs (uint32 numSamples) noexcept
+{
+    for (uint32 channel = 0; channel < layout.numChannels; ++channel)
+        std::fill (outputs[channel], outputs[channel] + numSamples, 0.0f);
 }
 
 void VRXLv2PluginInstance::applyControlPorts() noexcept
@@ -127,21 +216,17 @@ void VRXLv2PluginInstance::applyControlPorts() noexcept
     {
         auto& control = controls[(size_t) i];
 
-        if (control.port != nullptr)
-        {
-            const auto value = *control.port;
+        if (control.port == nullptr)
+            continue;
 
-            if (std::isfinite (value) && value != control.lastValue.load (std::memory_order_relaxed))
-            {
-                control.lastValue.store (value, std::memory_order_relaxed);
-                applyToParameter (i, value);
-            }
-        }
+        const auto value = *control.port;
 
-        if (control.chainRefreshPending.exchange (false))
+        // A NaN lastValue differs from every value, so the first one always applies.
+        if (std::isfinite (value) && value != control.lastValue.load (std::memory_order_relaxed))
         {
-            auto& parameter = *parameters.getUnchecked (i);
-            processor->parameterChanged (parameter.paramID, parameter.convertFrom0to1 (parameter.getValue()));
+            // The parameter first: a window that sees the new port value finds it there.
+            applyToParameter (i, value);
+            control.lastValue.store (value);
         }
     }
 }
@@ -155,6 +240,12 @@ void VRXLv2PluginInstance::applyToParameter (int index, float plainValue) noexce
     controls[(size_t) index].listenersPending.store (true);
 }
 
+void VRXLv2PluginInstance::forgetPortValues() noexcept
+{
+    for (int i = 0; i < parameters.size(); ++i)
+        controls[(size_t) i].lastValue.store (std::numeric_limits<float>::quiet_NaN());
+}
+
 void VRXLv2PluginInstance::deliverParameterChanges()
 {
     for (int i = 0; i < parameters.size(); ++i)
@@ -163,7 +254,6 @@ void VRXLv2PluginInstance::deliverParameterChanges()
         {
             auto& parameter = *parameters.getUnchecked (i);
             parameter.sendValueChangedMessageToListeners (parameter.getValue());
-            controls[(size_t) i].chainRefreshPending.store (true);
         }
     }
 }
@@ -197,6 +287,9 @@ LV2_State_Status VRXLv2PluginInstance::restore (LV2_State_Retrieve_Function retr
         return LV2_STATE_ERR_BAD_TYPE;
 
     processor->setStateInformation (data, (int) size);
+    // The ports hold the values the host restores with the state; the next run() applies
+    // them again over what the state block set.
+    forgetPortValues();
     return LV2_STATE_SUCCESS;
 }
 } // namespace juce

@@ -1,16 +1,23 @@
 #pragma once
 
+#include "VRXLv2MessageThread.h"
+
 namespace juce
 {
 /**
     One instance of an LV2 plug-in of the bundle: the product's processor behind control,
     enable, latency and audio ports, and the LV2 state interface.
 
-    A control port's value reaches its parameter in the first run() that sees it changed:
-    run() stores the value in the parameter and hands it to the processor's parameter
-    listener, which sets the chain. Both are plain stores, so nothing in run() allocates,
-    locks or waits. Telling the parameter's other listeners (the parameter state, the window)
-    takes locks, so that is left to deliverParameterChanges() on the host's main or UI thread.
+    The control ports are the one way a value reaches the processing: run() reads them and,
+    for each that changed, stores the value in its parameter (without telling anyone, which
+    would take locks) and hands it to the processor's parameter callback, which sets the
+    chain. The processor stops listening to its parameters, so a value set on a parameter
+    elsewhere (the window, a restored state) reaches the sound only through its port.
+    deliverParameterChanges() tells the parameters' listeners on the host's main or UI thread.
+
+    activate() prepares; the first run() after it starts the processing afresh with the
+    ports' values of that moment, so that an instance activated again, or whose ports were
+    connected or set after activate(), sounds as a fresh one.
 */
 class VRXLv2PluginInstance
 {
@@ -21,7 +28,8 @@ public:
     bool wasCreated() const noexcept     { return processor != nullptr; }
 
     void connectPort (uint32 port, void* data) noexcept;
-    void activate();
+    /** Silent until the next activate() when the preparation fails. */
+    void activate() noexcept;
     void run (uint32 numSamples) noexcept;
     void deactivate();
 
@@ -33,10 +41,13 @@ public:
 
     VRXAudioProcessorBase& getProcessor() noexcept                  { return *processor; }
     const Array<RangedAudioParameter*>& getParameters() const noexcept { return parameters; }
-    /** The value run() last read from a parameter's control port (NaN before the first). */
+    /** The value run() last took from a parameter's control port (NaN before the first). */
     float getLastPortValue (int parameterIndex) const noexcept     { return controls[(size_t) parameterIndex].lastValue.load(); }
 
+    /** The block length prepared for when the host announces none; longer blocks come in pieces. */
     static constexpr int fallbackBlockSize = 4096;
+    /** How long the switch between the processed and the bypassed signal crossfades. */
+    static constexpr double bypassFadeSeconds = 0.01;
 
 private:
     struct Control
@@ -45,18 +56,23 @@ private:
         std::atomic<float> lastValue { std::numeric_limits<float>::quiet_NaN() };
         /** run() changed the parameter; its listeners have not heard yet. */
         std::atomic<bool> listenersPending { false };
-        /** The listeners heard; run() hands the parameter's value to the chain once more, since
-            the processor's own listener may have set the chain from an older value meanwhile. */
-        std::atomic<bool> chainRefreshPending { false };
     };
 
     void readFeatures (const LV2_Feature* const* features);
+    void stopListeningToParameters();
+    void prepare();
     void applyControlPorts() noexcept;
     void applyToParameter (int index, float plainValue) noexcept;
+    void forgetPortValues() noexcept;
     bool audioPortsConnected() const noexcept;
+    bool enablePortSaysProcess() const noexcept;
+    void startBlock() noexcept;
+    void processPiece (int start, int numSamples) noexcept;
+    void crossfadeWithBypassed (int numSamples) noexcept;
+    void clearOutputs (uint32 numSamples) noexcept;
 
     ScopedJuceInitialiser_GUI juceInitialiser;
-    SharedResourcePointer<MessageThread> messageThread;
+    SharedResourcePointer<VRXLv2MessageThread> messageThread;
     std::unique_ptr<VRXAudioProcessorBase> processor;
     Array<RangedAudioParameter*> parameters;
     std::unique_ptr<Control[]> controls;
@@ -65,10 +81,14 @@ private:
     float* latencyPort = nullptr;
     std::array<const float*, 2> inputs {};
     std::array<float*, 2> outputs {};
-    AudioBuffer<float> hostBlock;
+    AudioBuffer<float> hostBlock, bypassed, bypassedBlock;
     MidiBuffer noMidi;
+    /** 1 processes, 0 bypasses; in between, the crossfade from one to the other. */
+    SmoothedValue<float> processedShare;
     double sampleRate;
     int maxBlockSize = fallbackBlockSize;
+    /** Only activate() and run() touch these, and never at the same time. */
+    bool prepared = false, startPending = false;
     LV2_URID stateKey = 0, chunkType = 0;
 
     JUCE_DECLARE_NON_COPYABLE (VRXLv2PluginInstance)

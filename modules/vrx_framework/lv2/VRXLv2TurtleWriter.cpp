@@ -12,6 +12,7 @@ namespace
         "@prefix lv2:   <http://lv2plug.in/ns/lv2core#> .\n"
         "@prefix opts:  <http://lv2plug.in/ns/ext/options#> .\n"
         "@prefix pg:    <http://lv2plug.in/ns/ext/port-groups#> .\n"
+        "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
         "@prefix pset:  <http://lv2plug.in/ns/ext/presets#> .\n"
         "@prefix rdf:   <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
         "@prefix rdfs:  <http://www.w3.org/2000/01/rdf-schema#> .\n"
@@ -243,9 +244,11 @@ String VRXLv2TurtleWriter::describeControlPort (uint32 index, const VRXLv2Contro
 {
     StringArray properties;
 
-    if (control.isInteger)                  properties.add ("lv2:integer");
-    if (control.isToggled)                  properties.add ("lv2:toggled");
-    if (! control.scalePoints.isEmpty())    properties.add ("lv2:enumeration");
+    if (control.isToggled)
+        properties.add ("lv2:toggled");
+
+    if (! control.scalePoints.isEmpty())
+        properties.addArray ({ "lv2:integer", "lv2:enumeration" });
 
     String text;
     text << "[\n"
@@ -259,6 +262,9 @@ String VRXLv2TurtleWriter::describeControlPort (uint32 index, const VRXLv2Contro
 
     if (! properties.isEmpty())
         text << " ;\n\t\tlv2:portProperty " << properties.joinIntoString (", ");
+
+    if (control.rangeSteps > 0)
+        text << " ;\n\t\tpprops:rangeSteps " << control.rangeSteps;
 
     if (control.unit.isNotEmpty())
         text << " ;\n\t\tunits:unit units:" << control.unit;

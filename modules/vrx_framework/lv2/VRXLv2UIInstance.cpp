@@ -1,6 +1,7 @@
 #include "VRXLv2.h"
 #include "VRXLv2PluginInstance.h"
 #include "VRXLv2UIInstance.h"
+#include "VRXLv2DisplayLoss.h"
 
 namespace juce
 {
@@ -19,16 +20,10 @@ VRXLv2UIInstance::VRXLv2UIInstance (VRXLv2PluginInstance& pluginToShow, LV2UI_Wr
       writeFunction (write),
       controller (controllerToUse),
       resize (hostResize),
-      touchFeature (hostTouch),
-      hostValues ((size_t) pluginToShow.getParameters().size()),
-      gestures (std::make_unique<Gestures[]> (hostValues.size()))
+      touchFeature (hostTouch)
 {
-    for (int i = 0; i < plugin.getParameters().size(); ++i)
-    {
-        auto* parameter = plugin.getParameters().getUnchecked (i);
-        hostValues[(size_t) i] = plainValueOf (*parameter);
+    for (auto* parameter : plugin.getParameters())
         parameter->addListener (this);
-    }
 
     editor.reset (plugin.getProcessor().createEditorIfNeeded());
 
@@ -38,6 +33,7 @@ VRXLv2UIInstance::VRXLv2UIInstance (VRXLv2PluginInstance& pluginToShow, LV2UI_Wr
     window.addAndMakeVisible (*editor);
     window.setSize (editor->getWidth(), editor->getHeight());
     window.addToDesktop (0, parentWindow);
+    VRXLv2DisplayLoss::watch();
     window.setVisible (true);
     editor->addComponentListener (this);
     fitWindowToEditor();
@@ -64,60 +60,58 @@ void VRXLv2UIInstance::portEvent (uint32 port, uint32 bufferSize, uint32 format,
 
     const auto value = *static_cast<const float*> (buffer);
     auto& parameter = *parameters.getUnchecked ((int) port);
-    hostValues[port] = value;
 
     if (plainValueOf (parameter) != value)
+    {
+        const ScopedValueSetter<bool> fromHost (applyingHostValue, true);
         parameter.setValueNotifyingHost (parameter.convertTo0to1 (value));
+    }
 }
 
 int VRXLv2UIInstance::idle()
 {
+    // Without a display the window is gone: the host is asked to close it.
+    if (VRXLv2DisplayLoss::hasHappened())
+        return 1;
+
     eventLoop->processPendingEvents();
     plugin.deliverParameterChanges();
-    writeChangedParameters();
     return 0;
 }
 
-void VRXLv2UIInstance::writeChangedParameters()
+bool VRXLv2UIInstance::isWindowEdit (int parameterIndex) const
 {
-    const auto& parameters = plugin.getParameters();
-
-    for (int i = 0; i < parameters.size(); ++i)
-    {
-        auto& gesture = gestures[(size_t) i];
-
-        if (gesture.beginPending.exchange (false))
-            touch (i, true);
-
-        // A value the host holds already, or that run() took from the host's port, goes no further.
-        const auto value = plainValueOf (*parameters.getUnchecked (i));
-
-        if (value != hostValues[(size_t) i] && value != plugin.getLastPortValue (i))
-            writePort (i, value);
-
-        if (gesture.endPending.exchange (false))
-            touch (i, false);
-    }
+    // The window edits on the message thread, which is the host's UI thread while it is
+    // open; a state restored on another thread brings its port values with it.
+    return ! applyingHostValue
+        && isPositiveAndBelow (parameterIndex, plugin.getParameters().size())
+        && MessageManager::existsAndIsCurrentThread();
 }
 
-void VRXLv2UIInstance::writePort (int parameterIndex, float plainValue)
+void VRXLv2UIInstance::parameterValueChanged (int parameterIndex, float newValue)
 {
-    hostValues[(size_t) parameterIndex] = plainValue;
-    writeFunction (controller, (uint32) parameterIndex, sizeof (float), 0, &plainValue);
+    if (! isWindowEdit (parameterIndex))
+        return;
+
+    // A value that came from the port, told to the listeners afterwards, goes no further.
+    const auto& parameter = *plugin.getParameters().getUnchecked (parameterIndex);
+    auto plainValue = parameter.convertFrom0to1 (newValue);
+    const auto portValue = parameter.convertFrom0to1 (parameter.convertTo0to1 (plugin.getLastPortValue (parameterIndex)));
+
+    if (plainValue != portValue)
+        writeFunction (controller, (uint32) parameterIndex, sizeof (float), 0, &plainValue);
+}
+
+void VRXLv2UIInstance::parameterGestureChanged (int parameterIndex, bool gestureIsStarting)
+{
+    if (isWindowEdit (parameterIndex))
+        touch (parameterIndex, gestureIsStarting);
 }
 
 void VRXLv2UIInstance::touch (int parameterIndex, bool grabbed)
 {
     if (touchFeature != nullptr)
         touchFeature->touch (touchFeature->handle, (uint32) parameterIndex, grabbed);
-}
-
-void VRXLv2UIInstance::parameterGestureChanged (int parameterIndex, bool gestureIsStarting)
-{
-    // Any thread may start a gesture; the host hears of it from idle(), in order with the values.
-    if (isPositiveAndBelow (parameterIndex, plugin.getParameters().size()))
-        (gestureIsStarting ? gestures[(size_t) parameterIndex].beginPending
-                           : gestures[(size_t) parameterIndex].endPending).store (true);
 }
 
 int VRXLv2UIInstance::resizeFromHost (int width, int height)

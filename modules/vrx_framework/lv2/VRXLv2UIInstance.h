@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VRXLv2HostDrivenLoop.h"
+
 namespace juce
 {
 class VRXLv2PluginInstance;
@@ -8,10 +10,11 @@ class VRXLv2PluginInstance;
     The processor's own editor in the host's window, as an LV2 X11 UI. The host drives JUCE's
     message loop through the idle interface while the window is open.
 
-    Values flow both ways through the control ports: a parameter that the window changed is
-    written to its port with the host's write function (inside touch gestures when the host
-    offers them), so the host's controls, automation and session follow; a port value the
-    host sends sets the parameter, which moves the knob.
+    Values go one way from each source. A parameter that the window changes is written to
+    its port from the parameter's own change callback (inside touch gestures, from its
+    gesture callback, when the host offers them); the port then takes it to the sound, and
+    the host's controls, automation and session follow. A port value the host sends sets the
+    parameter, which moves the knob, and is not written back.
 */
 class VRXLv2UIInstance : private ComponentListener,
                          private AudioProcessorParameter::Listener
@@ -30,29 +33,23 @@ public:
     int resizeFromHost (int width, int height);
 
 private:
-    struct Gestures
-    {
-        std::atomic<bool> beginPending { false }, endPending { false };
-    };
-
     void componentMovedOrResized (Component&, bool wasMoved, bool wasResized) override;
-    void parameterValueChanged (int, float) override {}
+    void parameterValueChanged (int parameterIndex, float newValue) override;
     void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
 
-    void writeChangedParameters();
-    void writePort (int parameterIndex, float plainValue);
+    /** Whether a parameter's callback reports the window's own edit, for the host to hear. */
+    bool isWindowEdit (int parameterIndex) const;
     void touch (int parameterIndex, bool grabbed);
     void fitWindowToEditor();
 
-    SharedResourcePointer<HostDrivenEventLoop> eventLoop;
+    SharedResourcePointer<VRXLv2HostDrivenLoop> eventLoop;
     VRXLv2PluginInstance& plugin;
     LV2UI_Write_Function writeFunction;
     LV2UI_Controller controller;
     const LV2UI_Resize* resize;
     const LV2UI_Touch* touchFeature;
-    /** The last value of each control port that the host sent or the window wrote. */
-    std::vector<float> hostValues;
-    std::unique_ptr<Gestures[]> gestures;
+    /** Set while a value the host sent reaches its parameter. */
+    bool applyingHostValue = false;
     Component window;
     std::unique_ptr<AudioProcessorEditor> editor;
 

@@ -17,6 +17,9 @@ VRXAudioProcessorBase::VRXAudioProcessorBase (const Identifier& stateType,
     : AudioProcessor (stereoBuses()),
       parameters (*this, nullptr, stateType, std::move (parameterLayout))
 {
+    // The Standalone scans its audio device types after creating its processor.
+    if (wrapperType == wrapperType_Standalone)
+        VRXJackMessages::silence();
 }
 
 AudioProcessor::BusesProperties VRXAudioProcessorBase::stereoBuses()

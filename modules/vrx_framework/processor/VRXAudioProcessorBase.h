@@ -43,6 +43,12 @@ public:
     /** Message thread: the editor was shown or hidden. Sets editorVisible. */
     virtual void setEditorVisible (bool visible);
 
+    /** Real-time safe: forgets the signal's history and ends every running ramp at its
+        target, so that the next block sounds as the first one of an instance freshly
+        prepared with the present settings. For host interfaces whose rules ask for that
+        (LV2's activate); preparing again keeps the history. */
+    virtual void startAfresh() noexcept {}
+
     /** Finds the first child whose "id" is nodeId, appending one when there is none. */
     static ValueTree getOrCreateParamNode (ValueTree& tree, const String& nodeId);
 
