@@ -52,6 +52,17 @@ namespace
         return literal << "\"";
     }
 
+    /** The fewest decimals that write a step (and so each multiple of it) exactly. */
+    int decimalsOf (float step)
+    {
+        int decimals = 0;
+
+        for (auto scaled = (double) step; decimals < 6 && std::abs (scaled - std::round (scaled)) > 1.0e-4 * scaled; scaled *= 10.0)
+            ++decimals;
+
+        return decimals;
+    }
+
     /** A Turtle decimal, which needs its point. */
     String decimal (float value)
     {
@@ -267,7 +278,7 @@ String VRXLv2TurtleWriter::describeControlPort (uint32 index, const VRXLv2Contro
         text << " ;\n\t\tpprops:rangeSteps " << control.rangeSteps;
 
     if (control.unit.isNotEmpty())
-        text << " ;\n\t\tunits:unit units:" << control.unit;
+        text << " ;\n\t\tunits:unit " << describeUnit (control);
 
     for (int i = 0; i < control.scalePoints.size(); ++i)
         text << " ;\n\t\tlv2:scalePoint [ rdfs:label " << quoted (control.scalePoints[i])
@@ -275,6 +286,22 @@ String VRXLv2TurtleWriter::describeControlPort (uint32 index, const VRXLv2Contro
 
     text << "\n\t]";
     return text;
+}
+
+String VRXLv2TurtleWriter::describeUnit (const VRXLv2ControlPort& control)
+{
+    if (control.rangeSteps < 2)
+        return "units:" + control.unit;
+
+    // A stepped knob's unit of its own, which shows its values with as many decimals as a
+    // step has: hosts that format a value by its unit (Ardour) would give the standard
+    // unit's three decimals to every whole step.
+    const auto step = (control.maximum - control.minimum) / (float) (control.rangeSteps - 1);
+    const auto symbol = control.unitSymbol.replace ("%", "%%");
+    const auto render = "%." + String (decimalsOf (step)) + "f" + (control.unitSymbol == "%" ? symbol : " " + symbol);
+
+    return "[ a units:Unit ; rdfs:label " + quoted (control.unitLabel) + " ; units:symbol " + quoted (control.unitSymbol)
+         + " ; units:render " + quoted (render) + " ]";
 }
 
 String VRXLv2TurtleWriter::describeEnableAndLatencyPorts (const VRXLv2PortLayout& layout)
