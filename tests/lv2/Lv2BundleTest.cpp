@@ -141,16 +141,17 @@ TEST_F (Lv2BundleTest, EachPluginHasAControlPortPerParameterAsTheProcessorDefine
 }
 
 // Hosts that format a value by its unit's render pattern (Ardour does) show a stepped
-// knob's steps without decimals, with the unit's symbol.
+// knob's steps without decimals, with the unit's symbol; hosts that show a unit by the last
+// part of its URI (Audacity does) see the standard unit's name.
 TEST_F (Lv2BundleTest, SteppedKnobsShowTheirValuesAsWholeStepsWithTheirUnit)
 {
-    const struct { const char* symbol; float value; const char* shown; const char* unitLabel; } cases[] {
-        { "paramIn", -6.0f, "-6 dB", "decibels" },
-        { "paramIn", 20.0f, "20 dB", "decibels" },
-        { "paramOut", -20.0f, "-20 dB", "decibels" },
-        { "paramMix", 37.0f, "37%", "percent" },
-        { "paramPunch", 100.0f, "100%", "percent" },
-        { "paramClip", 0.0f, "0%", "percent" },
+    const struct { const char* symbol; float value; const char* shown; const char* unitName; const char* unitLabel; } cases[] {
+        { "paramIn", -6.0f, "-6 dB", "db", "decibels" },
+        { "paramIn", 20.0f, "20 dB", "db", "decibels" },
+        { "paramOut", -20.0f, "-20 dB", "db", "decibels" },
+        { "paramMix", 37.0f, "37%", "pc", "percent" },
+        { "paramPunch", 100.0f, "100%", "pc", "percent" },
+        { "paramClip", 0.0f, "0%", "pc", "percent" },
     };
 
     for (const auto* uri : pluginUris)
@@ -166,6 +167,8 @@ TEST_F (Lv2BundleTest, SteppedKnobsShowTheirValuesAsWholeStepsWithTheirUnit)
             LilvNodes* units = lilv_port_get_value (plugin, port, nodes.uri (LV2_UNITS__unit));
             ASSERT_EQ (lilv_nodes_size (units), 1u);
             const auto* unit = lilv_nodes_get_first (units);
+            ASSERT_TRUE (lilv_node_is_uri (unit));
+            EXPECT_EQ (juce::String (lilv_node_as_uri (unit)).fromLastOccurrenceOf ("#", false, false), c.unitName);
 
             LilvNode* type = lilv_world_get (host.getWorld(), unit, nodes.uri (LILV_NS_RDF "type"), nullptr);
             EXPECT_TRUE (type != nullptr && lilv_node_equals (type, nodes.uri (LV2_UNITS__Unit)));
