@@ -1,25 +1,35 @@
 /*
     Time per stereo frame of the whole plug-in (processor shell and effect chain, through
-    processBlock) in four settings and six block sizes, against one 2x polyphase-IIR
+    processBlock) in four settings and seven block sizes, against one 2x polyphase-IIR
     oversampler doing up- and down-sampling of the same blocks in the same run. Every
     setting also runs the old path (settings prefixed "old_"): the clip stage on two JUCE
-    oversamplers and the punch stage one channel at a time.
+    oversamplers and the punch stage one channel at a time. Where the LV2 is built, the
+    settings without ramps also run through it as a lilv host runs it (prefixed "lilv_").
+    The timed threads flush denormals, as hosts' audio threads commonly do, except in the
+    setting that shows what it costs the effect to set and restore that mode in every block.
 */
 
 #include "ReferenceEffect.h"
 #include "TarvokRatioReporter.h"
 
+#include <optional>
+
+#if TARVOK_BENCH_LV2
+ #include "Lv2TestInstance.h"
+#endif
+
 namespace
 {
     constexpr double sampleRate = 48000.0;
     constexpr int numChannels = 2;
-    constexpr std::array<int, 6> blockSizes { 1, 16, 32, 64, 512, 2048 };
+    constexpr std::array<int, 7> blockSizes { 1, 4, 16, 32, 64, 512, 2048 };
 
     struct ChainSetting
     {
         const char* name;
         std::vector<std::pair<const char*, float>> plainValues;
         bool rampEveryBlock = false;
+        bool threadFlushesDenormals = true;
     };
 
     const std::vector<std::pair<const char*, float>> punchSoftClipMix50 { { TarvokParameters::punch, 100.0f },
@@ -34,6 +44,21 @@ namespace
         { "ramps_every_block", punchSoftClipMix50, true },
         { "stages_off", { { TarvokParameters::punchBypass, 0.0f },
                           { TarvokParameters::clipBypass, 0.0f } } },
+        { "defaults_unflushed_thread", {}, false, false },
+    };
+
+    /** The timed thread's denormal mode for the scope: flushed, or as the thread had it. */
+    class ThreadDenormalMode
+    {
+    public:
+        explicit ThreadDenormalMode (bool flush)
+        {
+            if (flush)
+                noDenormals.emplace();
+        }
+
+    private:
+        std::optional<juce::ScopedNoDenormals> noDenormals;
     };
 
     /** One second of drum-like material: a decaying tone hit every 125 ms over faint noise. */
@@ -70,6 +95,13 @@ namespace
 
         juce::AudioBuffer<float>& next()
         {
+            fill (block.getArrayOfWritePointers());
+            return block;
+        }
+
+        /** The next block into channels of the feeder's block size. */
+        void fill (float* const* channels)
+        {
             const auto& source = sourceSignal();
             const auto length = block.getNumSamples();
 
@@ -77,10 +109,9 @@ namespace
                 position = 0;
 
             for (int channel = 0; channel < numChannels; ++channel)
-                block.copyFrom (channel, 0, source, channel, position, length);
+                std::copy_n (source.getReadPointer (channel, position), length, channels[channel]);
 
             position += length;
-            return block;
         }
 
     private:
@@ -140,6 +171,7 @@ namespace
         oldPath.prepare (sampleRate, blockSize);
         BlockFeeder feeder (blockSize);
         bool up = false;
+        const ThreadDenormalMode threadMode (setting.threadFlushesDenormals);
 
         for (auto _ : state)
         {
@@ -171,6 +203,7 @@ namespace
                                                      juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, false);
         oversampling.initProcessing ((size_t) blockSize);
         BlockFeeder feeder (blockSize);
+        const ThreadDenormalMode threadMode (true);
 
         for (auto _ : state)
         {
@@ -182,6 +215,42 @@ namespace
 
         reportFrames (state, blockSize);
     }
+
+   #if TARVOK_BENCH_LV2
+    /** Runs the LV2 through lilv at one setting, its controls set by symbol to the plain values. */
+    void runLilv (benchmark::State& state, const ChainSetting& setting, int blockSize)
+    {
+        static Lv2TestHost host;
+        Lv2TestInstance instance (host, TARVOK_LV2_URI, sampleRate, blockSize);
+
+        for (const auto& [symbol, plain] : setting.plainValues)
+            if (! instance.setControl (symbol, plain))
+            {
+                state.SkipWithError ("the plug-in has no such control");
+                return;
+            }
+
+        if (! instance.wasCreated())
+        {
+            state.SkipWithError ("the LV2 could not be instantiated");
+            return;
+        }
+
+        instance.activate();
+        BlockFeeder feeder (blockSize);
+        const ThreadDenormalMode threadMode (setting.threadFlushesDenormals);
+        float* const inputs[] { instance.getInput (0), instance.getInput (1) };
+
+        for (auto _ : state)
+        {
+            feeder.fill (inputs);
+            instance.run (blockSize);
+            benchmark::DoNotOptimize (instance.getOutput (0));
+        }
+
+        reportFrames (state, blockSize);
+    }
+   #endif
 
     void registerBenchmarks()
     {
@@ -197,6 +266,11 @@ namespace
                                               runChain, setting, blockSize);
                 benchmark::RegisterBenchmark (("chain/old_" + std::string (setting.name) + suffix).c_str(),
                                               runOldPath, setting, blockSize);
+               #if TARVOK_BENCH_LV2
+                if (! setting.rampEveryBlock)
+                    benchmark::RegisterBenchmark (("chain/lilv_" + std::string (setting.name) + suffix).c_str(),
+                                                  runLilv, setting, blockSize);
+               #endif
             }
         }
     }

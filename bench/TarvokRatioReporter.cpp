@@ -32,7 +32,7 @@ void TarvokRatioReporter::ReportRuns (const std::vector<Run>& runs)
 
 void TarvokRatioReporter::printRatioTable (std::ostream& out) const
 {
-    constexpr int settingWidth = 24, cellWidth = 22;
+    constexpr int settingWidth = 30, cellWidth = 22;
 
     if (referenceByBlockSize.empty())
         return;

@@ -51,6 +51,7 @@
 #include "dsp/VRXOversamplingBank.h"
 #include "dsp/VRXPeak.h"
 #include "dsp/VRXSmoothedTarget.h"
+#include "dsp/VRXScopedNoDenormals.h"
 #include "dsp/VRXProcessorBase.h"
 #include "dsp/VRXGainProcessor.h"
 #include "dsp/VRXMixProcessor.h"

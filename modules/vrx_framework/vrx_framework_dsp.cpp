@@ -2,6 +2,7 @@
 
 #include "dsp/VRXOversamplingBank.cpp"
 #include "dsp/VRXSmoothedTarget.cpp"
+#include "dsp/VRXScopedNoDenormals.cpp"
 #include "dsp/VRXProcessorBase.cpp"
 #include "dsp/VRXGainProcessor.cpp"
 #include "dsp/VRXMixProcessor.cpp"

@@ -20,8 +20,11 @@ void TarvokClipProcessor::processDry (const float* const* inputs, float* const* 
         classic.processDry (inputs, outputs, numSamples, numInputChannels, numOutputChannels);
 }
 
-void TarvokClipProcessor::processWithDry (float* const* wet, float* const* dry, int numSamples, int numChannels)
+void TarvokClipProcessor::processWithDry (float* const* wet, float* const* dry, int numSamples, int numChannels,
+                                          VRX::TransientShaperModelAProcessor::Pair* shaperFirst)
 {
     if (classic.isEnabled())
-        classic.processWithDry (wet, dry, numSamples, numChannels);
+        classic.processWithDry (wet, dry, numSamples, numChannels, shaperFirst);
+    else if (shaperFirst != nullptr)
+        shaperFirst->processBlock (wet[0], wet[1], numSamples);
 }

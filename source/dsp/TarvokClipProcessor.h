@@ -12,8 +12,10 @@ public:
                   int numSamples, int numInputChannels, int numOutputChannels) override;
     void processDry (const float* const* inputs, float* const* outputs,
                      int numSamples, int numInputChannels, int numOutputChannels) override;
-    /** process() on the wet channels and processDry() on the dry copy, in one pass. */
-    void processWithDry (float* const* wet, float* const* dry, int numSamples, int numChannels);
+    /** process() on the wet channels and processDry() on the dry copy, in one pass; a
+        shaper pair given runs on the wet channels first. */
+    void processWithDry (float* const* wet, float* const* dry, int numSamples, int numChannels,
+                         VRX::TransientShaperModelAProcessor::Pair* shaperFirst = nullptr);
 
     VRX::ClassicClipProcessor classic;
 };

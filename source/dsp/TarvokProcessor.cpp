@@ -46,14 +46,22 @@ void TarvokProcessor::process (const float* const* inputs, float* const* outputs
 
     inputLevel = measuredGain (inputGain, outputs, numSamples, numOutputChannels);
 
+    // With the clip stage on, a stereo punch runs inside its pass, where the envelopes'
+    // recurrence overlaps the filters' work.
+    auto punchInClip = punch.isEnabled() && clip.isEnabled() ? punch.pairFor (outputs, numSamples, numOutputChannels)
+                                                             : std::nullopt;
     if (punch.isEnabled())
     {
-        punch.process (outputs, outputs, numSamples, numInputChannels, numOutputChannels);
+        if (! punchInClip)
+            punch.process (outputs, outputs, numSamples, numInputChannels, numOutputChannels);
         punch.processDry (dryInputs, dryChannels, numSamples, numOutputChannels, numOutputChannels);
     }
 
     if (clip.isEnabled())
-        clip.processWithDry (outputs, dryChannels, numSamples, numOutputChannels);
+        clip.processWithDry (outputs, dryChannels, numSamples, numOutputChannels, punchInClip ? &*punchInClip : nullptr);
+
+    if (punchInClip)
+        punch.finishPair (*punchInClip);
 
     if (mixer.isEnabled())
         mixer.process (dryInputs, outputs, numSamples, numOutputChannels, numOutputChannels);

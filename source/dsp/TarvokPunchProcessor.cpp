@@ -25,6 +25,22 @@ void TarvokPunchProcessor::process (const float* const* inputs, float* const* ou
             shapers[(size_t) channel].process (inputs + channel, outputs + channel, numSamples, 1, 1);
 }
 
+std::optional<TarvokPunchProcessor::Pair> TarvokPunchProcessor::pairFor (const float* const* channels, int numSamples,
+                                                                         int numChannels) const noexcept
+{
+    if (numChannels != 2 || ! shapers[0].isEnabled() || ! shapers[1].isEnabled())
+        return std::nullopt;
+
+    auto pair = Pair::of (shapers[0], shapers[1]);
+    pair.followOnly = pair.leavesUnchanged (channels[0], channels[1], numSamples);
+    return pair;
+}
+
+void TarvokPunchProcessor::finishPair (const Pair& pair) noexcept
+{
+    pair.storeInto (shapers[0], shapers[1]);
+}
+
 void TarvokPunchProcessor::setAttackAmount (float amount) noexcept
 {
     for (auto& shaper : shapers)

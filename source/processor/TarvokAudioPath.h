@@ -7,15 +7,15 @@
 /**
     The processor's audio path between the host's buffer and the effect chain, kept apart
     from the host interface so that it builds without one (the DSP tests cross-built for
-    arm64 run it): denormals flushed for the call, extra output channels cleared, the host's
-    channels into a two-channel work buffer (a mono input to both), the chain, and back.
+    arm64 run it): denormals flushed for the call, extra output channels cleared, and the
+    chain run in place on the host's first two channels (a mono input copied to both).
 */
 class TarvokAudioPath
 {
 public:
     explicit TarvokAudioPath (TarvokProcessor& chainToRun) : chain (chainToRun) {}
 
-    /** Prepares the chain and reserves the work buffer. */
+    /** Prepares the chain for blocks of up to maximumBlockSize; longer ones go in pieces. */
     void prepare (double sampleRate, int maximumBlockSize);
 
     struct Levels
@@ -28,9 +28,6 @@ public:
     std::optional<Levels> process (juce::AudioBuffer<float>& buffer, int ins, int outs) noexcept;
 
 private:
-    void fillWorkBuffer (const juce::AudioBuffer<float>& buffer, int start, int numSamples, int ins, int outs);
-    void copyWorkBufferOut (juce::AudioBuffer<float>& buffer, int start, int numSamples, int outs) const;
-
     TarvokProcessor& chain;
-    juce::AudioBuffer<float> work;
+    int maxChunk = 0;
 };

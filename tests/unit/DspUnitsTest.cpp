@@ -199,18 +199,24 @@ TEST (ProcessorBase, PrepareSetsCommonFieldsAndEnabledGatesTheHook)
 
 TEST (DenormalMode, ProcessBlocksGuardFlushesDenormalInputsAndResultsThenRestores)
 {
-    // processBlock's juce::ScopedNoDenormals: MXCSR's FTZ and DAZ on x86-64, FPCR's FZ on arm64.
+    // processBlock's guard: MXCSR's FTZ and DAZ on x86-64, FPCR's FZ on arm64, set for the
+    // scope whether the thread had them or not, and the thread's own mode back afterwards.
     volatile float denormal = 1.0e-40f, small = 1.0e-20f;
-    juce::FloatVectorOperations::disableDenormalisedNumberSupport (false);
-    ASSERT_NE (denormal * 1.0f, 0.0f);
-    ASSERT_NE (small * small, 0.0f);
 
+    for (const auto threadFlushes : { false, true })
     {
-        const juce::ScopedNoDenormals noDenormals;
-        EXPECT_EQ (denormal * 1.0f, 0.0f) << "a denormal input reads as zero";
-        EXPECT_EQ (small * small, 0.0f) << "a denormal result becomes zero";
+        juce::FloatVectorOperations::disableDenormalisedNumberSupport (threadFlushes);
+        ASSERT_EQ (denormal * 1.0f == 0.0f, threadFlushes);
+
+        {
+            const juce::VRXScopedNoDenormals noDenormals;
+            EXPECT_EQ (denormal * 1.0f, 0.0f) << "a denormal input reads as zero";
+            EXPECT_EQ (small * small, 0.0f) << "a denormal result becomes zero";
+        }
+
+        EXPECT_EQ (denormal * 1.0f, threadFlushes ? 0.0f : 1.0e-40f);
+        EXPECT_EQ (juce::FloatVectorOperations::areDenormalsDisabled(), threadFlushes);
     }
 
-    EXPECT_EQ (denormal * 1.0f, 1.0e-40f);
-    EXPECT_FALSE (juce::FloatVectorOperations::areDenormalsDisabled());
+    juce::FloatVectorOperations::disableDenormalisedNumberSupport (false);
 }

@@ -210,3 +210,80 @@ TEST (EffectChain, WholeEffectMatchesThePlainReferenceBitForBit)
         ASSERT_EQ (product.lastOutputLevel.load(), reference.outputLevel) << "block " << block;
     }
 }
+
+TEST (EffectChain, ExtremeSamplesMatchThePlainReferenceBitForBitWithAndWithoutPunch)
+{
+    // Punch without attack only follows its envelopes inside the clip stage's pass, and with
+    // attack shapes there one group ahead; both must give what the plain effect gives where
+    // the input overflows the envelopes or is not finite. Blocks of every length from 1 up,
+    // so that groups of four and the samples after them both meet such values, with the
+    // drive both steady and ramping.
+    struct Case
+    {
+        const char* name;
+        float punch, clipMode;
+        bool driveRamps;
+    };
+
+    const Case cases[] {
+        { "no attack, hard, steady drive", 0.0f, 1.0f, false },
+        { "no attack, soft, ramping drive", 0.0f, 0.0f, true },
+        { "attack, soft, steady drive", 100.0f, 0.0f, false },
+        { "attack, hard, ramping drive", 60.0f, 1.0f, true },
+    };
+    const float extremes[] { 3.0e38f, -3.4e38f, std::numeric_limits<float>::infinity(),
+                             std::numeric_limits<float>::quiet_NaN(), 1.0e30f, 2.0e-39f };
+
+    for (const auto& testCase : cases)
+    {
+        QuelmoraTarvokVeskAudioProcessor product, referenceSettings;
+        for (auto* processor : { &product, &referenceSettings })
+        {
+            for (const auto& [id, plain] : { std::pair { TarvokParameters::punch, testCase.punch },
+                                             std::pair { TarvokParameters::clipMode, testCase.clipMode },
+                                             std::pair { TarvokParameters::clip, 50.0f },
+                                             std::pair { TarvokParameters::mix, 70.0f } })
+            {
+                auto* parameter = processor->parameters.getParameter (id);
+                parameter->setValueNotifyingHost (parameter->convertTo0to1 (plain));
+            }
+        }
+
+        ReferenceEffect reference (referenceSettings);
+        constexpr int maxHostBlock = 64;
+        product.prepareToPlay (48000.0, maxHostBlock);
+        reference.prepare (48000.0, maxHostBlock);
+        juce::Random random (31);
+        juce::MidiBuffer midi;
+
+        for (int block = 0; block < 120; ++block)
+        {
+            if (testCase.driveRamps)
+                for (auto* processor : { &product, &referenceSettings })
+                    processor->chain.clip.classic.setDrive (block % 2 == 0 ? 2.0f : 1.5f);
+
+            const auto n = 1 + block % maxHostBlock;
+            juce::AudioBuffer<float> productBlock (2, n);
+            for (int channel = 0; channel < 2; ++channel)
+            {
+                // A run of one extreme value: a few huge samples in a row overflow the fast
+                // envelope while the slow one stays finite.
+                auto samples = TestSignals::noise (n, 0.8f, random.nextInt64());
+                const auto extreme = extremes[random.nextInt ((int) std::size (extremes))];
+                if (block % 3 == 0)
+                    for (auto i = random.nextInt (n), end = std::min (n, i + 16); i < end; ++i)
+                        samples[(size_t) i] = extreme;
+                productBlock.copyFrom (channel, 0, samples.data(), n);
+            }
+            auto referenceBlock = productBlock;
+
+            product.processBlock (productBlock, midi);
+            reference.process (referenceBlock);
+
+            for (int channel = 0; channel < 2; ++channel)
+                ASSERT_EQ (std::memcmp (productBlock.getReadPointer (channel), referenceBlock.getReadPointer (channel),
+                                        (size_t) n * sizeof (float)), 0)
+                    << testCase.name << ", block " << block << " channel " << channel;
+        }
+    }
+}

@@ -104,39 +104,50 @@ TEST (PunchStage, MonoUsesOnlyTheFirstShaperAndPrepareKeepsEnvelopes)
 
 TEST (PunchStage, StereoPassMatchesOneShaperPerChannelBitForBit)
 {
-    // The stage shapes both channels in one vector pass; each must equal its own shaper
-    // run alone, over blocks of any length, through NaN and infinity, and in denormal range.
-    juce::Random random (17);
-    TarvokPunchProcessor stage;
-    std::array<VRX::TransientShaperModelAProcessor, 2> alone;
-    stage.shapers[0].setAttackAmount (4.5f);
-    stage.shapers[1].setAttackAmount (1.25f);
-    alone[0].setAttackAmount (4.5f);
-    alone[1].setAttackAmount (1.25f);
+    // The stage shapes both channels in one vector pass, or without attack only follows
+    // them; each channel must equal its own shaper run alone, over blocks of any length,
+    // through NaN and infinity, runs of huge samples that overflow the fast envelope, and in
+    // denormal range.
+    const std::array<float, 2> attacks[] { { 4.5f, 1.25f }, { 0.0f, 0.0f }, { 0.0f, 2.0f } };
 
-    for (int block = 0; block < 200; ++block)
+    for (const auto& attack : attacks)
     {
-        const auto n = random.nextInt (70);
-        const auto amplitude = block % 5 == 0 ? 1.0e-39f : 2.0f;
-        std::array<std::vector<float>, 2> together;
-        for (auto& channel : together)
-        {
-            channel = TestSignals::noise (n, amplitude, random.nextInt64());
-            if (n > 0 && block % 7 == 0)
-                channel[(size_t) random.nextInt (n)] = block % 2 == 0 ? std::numeric_limits<float>::infinity()
-                                                                      : std::numeric_limits<float>::quiet_NaN();
-        }
-
-        float* channels[] = { together[0].data(), together[1].data() };
-        std::array<std::vector<float>, 2> expected { shape (alone[0], together[0]), shape (alone[1], together[1]) };
-        stage.process (channels, channels, n, 2, 2);
-
+        juce::Random random (17);
+        TarvokPunchProcessor stage;
+        std::array<VRX::TransientShaperModelAProcessor, 2> alone;
         for (size_t ch = 0; ch < 2; ++ch)
         {
-            ASSERT_TRUE (n == 0 || std::memcmp (together[ch].data(), expected[ch].data(), (size_t) n * sizeof (float)) == 0)
-                << "block " << block << " channel " << ch;
-            ASSERT_EQ (std::memcmp (&stage.shapers[ch].slowEnvelope, &alone[ch].slowEnvelope, sizeof (float)), 0);
-            ASSERT_EQ (std::memcmp (&stage.shapers[ch].fastEnvelope, &alone[ch].fastEnvelope, sizeof (float)), 0);
+            stage.shapers[ch].setAttackAmount (attack[ch]);
+            alone[ch].setAttackAmount (attack[ch]);
+        }
+
+        for (int block = 0; block < 200; ++block)
+        {
+            const auto n = random.nextInt (70);
+            const auto amplitude = block % 5 == 0 ? 1.0e-39f : 2.0f;
+            std::array<std::vector<float>, 2> together;
+            for (auto& channel : together)
+            {
+                channel = TestSignals::noise (n, amplitude, random.nextInt64());
+                if (n > 0 && block % 7 == 0)
+                    channel[(size_t) random.nextInt (n)] = block % 2 == 0 ? std::numeric_limits<float>::infinity()
+                                                                          : std::numeric_limits<float>::quiet_NaN();
+                if (n > 0 && block % 11 == 0)
+                    for (auto i = random.nextInt (n), end = std::min (n, i + 12); i < end; ++i)
+                        channel[(size_t) i] = 3.0e38f;
+            }
+
+            float* channels[] = { together[0].data(), together[1].data() };
+            std::array<std::vector<float>, 2> expected { shape (alone[0], together[0]), shape (alone[1], together[1]) };
+            stage.process (channels, channels, n, 2, 2);
+
+            for (size_t ch = 0; ch < 2; ++ch)
+            {
+                ASSERT_TRUE (n == 0 || std::memcmp (together[ch].data(), expected[ch].data(), (size_t) n * sizeof (float)) == 0)
+                    << "attack " << attack[0] << "/" << attack[1] << ", block " << block << " channel " << ch;
+                ASSERT_EQ (std::memcmp (&stage.shapers[ch].slowEnvelope, &alone[ch].slowEnvelope, sizeof (float)), 0);
+                ASSERT_EQ (std::memcmp (&stage.shapers[ch].fastEnvelope, &alone[ch].fastEnvelope, sizeof (float)), 0);
+            }
         }
     }
 }

@@ -27,15 +27,16 @@ namespace
         return numerator / denominator;
     }
 
-    /** Applies a per-lane curve to the wet lanes (0 and 1) of both 2x samples. */
+    /** Applies a per-lane curve to the wet lanes (0 and 1) of both 2x samples: the wet lanes
+        of the two go side by side into one vector, so the curve runs once, on wet samples only. */
     template <typename LaneCurve>
     struct WetShape
     {
         void operator() (VRXFloat4& even, VRXFloat4& odd, bool inFullQuads) const noexcept
         {
-            const auto wet = VRXFloat4::laneMask (true, true, false, false);
-            even = VRXFloat4::select (wet, laneCurve (even, inFullQuads), even);
-            odd = VRXFloat4::select (wet, laneCurve (odd, inFullQuads), odd);
+            const auto shaped = laneCurve (VRXFloat4::lowHalves (even, odd), inFullQuads);
+            even = VRXFloat4::lowThenHigh (shaped, even);
+            odd = VRXFloat4::highHalves (shaped, odd);
         }
 
         LaneCurve laneCurve;
@@ -43,6 +44,102 @@ namespace
 
     template <typename LaneCurve>
     WetShape<LaneCurve> wetShape (LaneCurve laneCurve) { return { laneCurve }; }
+
+    using ShaperPair = TransientShaperModelAProcessor::Pair;
+
+    /** Runs a shaper pair on two wet channels one group of four samples ahead of the filters:
+        the envelopes' recurrence for the next group then overlaps the filters' work on this
+        one instead of holding it up. */
+    class ShaperAhead
+    {
+    public:
+        ShaperAhead (const ShaperPair& pairToRun, const float* leftSamples, const float* rightSamples, int numSamples) noexcept
+            : pair (pairToRun), left (leftSamples), right (rightSamples), groupsEnd (numSamples & ~3)
+        {
+            shapeGroupAt (0);
+        }
+
+        /** The next group of four, shaped; the one after it is shaped meanwhile. */
+        void rows (VRXFloat4& leftRow, VRXFloat4& rightRow) noexcept
+        {
+            leftRow = aheadLeft;
+            rightRow = aheadRight;
+            shapeGroupAt (next + 4);
+        }
+
+        /** A sample after the groups of four. */
+        VRXFloat4 frame (VRXFloat4 x) noexcept { return pair.frame (x); }
+
+        ShaperPair pair;
+
+    private:
+        void shapeGroupAt (int start) noexcept
+        {
+            next = start;
+            if (start + 4 > groupsEnd)
+                return;
+
+            aheadLeft = VRXFloat4::load (left + start);
+            aheadRight = VRXFloat4::load (right + start);
+            pair.rows (aheadLeft, aheadRight);
+        }
+
+        const float* left;
+        const float* right;
+        int groupsEnd, next = 0;
+        VRXFloat4 aheadLeft, aheadRight;
+    };
+
+    /** On the way in, a shaper pair if there is one, then the drive on the wet lanes, steady
+        or one gain per sample, unless it went on before; on the way out, the safety clip at
+        the ceiling as FloatVectorOperations applies it to a wet channel: the groups of four
+        of a block in SSE's min and max, the rest in jmin and jmax. */
+    struct WetEdges
+    {
+        enum class Drive { appliedBefore, steady, perSample };
+
+        void rowsIn (std::array<VRXFloat4, 4>& rows, int start) noexcept
+        {
+            if (shaper)
+                shaper->rows (rows[0], rows[1]);
+
+            if (driveMode == Drive::appliedBefore)
+                return;
+
+            const auto gains = driveMode == Drive::steady ? drive : VRXFloat4::load (driveGains + start);
+            for (auto* row : { &rows[0], &rows[1] })
+                *row = *row * gains;
+        }
+
+        void rowsOut (std::array<VRXFloat4, 4>& rows) const noexcept
+        {
+            for (auto* row : { &rows[0], &rows[1] })
+                *row = clipAsFloatVectorOperations (*row, low, high, true);
+        }
+
+        VRXFloat4 frameIn (VRXFloat4 frame, int i) noexcept
+        {
+            if (shaper)
+                frame = shaper->frame (frame);
+
+            if (driveMode == Drive::appliedBefore)
+                return frame;
+
+            const auto gains = driveMode == Drive::steady ? drive : VRXFloat4::broadcast (driveGains[i]);
+            return VRXFloat4::select (wet, frame * gains, frame);
+        }
+
+        VRXFloat4 frameOut (VRXFloat4 frame) const noexcept
+        {
+            return VRXFloat4::select (wet, clipAsFloatVectorOperations (frame, low, high, false), frame);
+        }
+
+        std::optional<ShaperAhead> shaper;
+        Drive driveMode;
+        VRXFloat4 drive;
+        const float* driveGains;
+        VRXFloat4 low, high, wet;
+    };
 
     struct NoShape
     {
@@ -69,6 +166,7 @@ void ClassicClipProcessor::prepare (const juce::dsp::ProcessSpec& spec)
     juce::VRXProcessorBase::prepare (spec);
     filters.reset();
     drive.prepare (sampleRate, driveRampSeconds);
+    driveGains.resize (spec.maximumBlockSize);
 }
 
 void ClassicClipProcessor::reset()
@@ -94,22 +192,51 @@ void ClassicClipProcessor::processDry (const float* const*, float* const* output
                      numSamples, NoShape {});
 }
 
-void ClassicClipProcessor::processWithDry (float* const* wet, float* const* dry, int numSamples, int numChannels)
+void ClassicClipProcessor::processWithDry (float* const* wet, float* const* dry, int numSamples, int numChannels,
+                                           TransientShaperModelAProcessor::Pair* shaperFirst)
 {
     numChannels = juce::jmin (numChannels, maxChannels);
+    jassert (shaperFirst == nullptr || numChannels == 2);
 
     if (! drive.startBlock (numSamples, numChannels))
         return;
 
-    drive.applyAsGain (wet, numSamples, numChannels);
+    // The drive goes on in the filter pass: steady, or a ramp written out for the block. A
+    // ramp longer than the prepared block goes on the wet channels first, and so does the
+    // shaper before it.
+    using Drive = WetEdges::Drive;
+    auto driveMode = drive.isSmoothing() ? Drive::perSample : Drive::steady;
+
+    if (driveMode == Drive::perSample && numSamples > (int) driveGains.size())
+    {
+        if (shaperFirst != nullptr)
+            shaperFirst->processBlock (wet[0], wet[1], numSamples);
+
+        shaperFirst = nullptr;
+        drive.applyAsGain (wet, numSamples, numChannels);
+        driveMode = Drive::appliedBefore;
+    }
+    else if (driveMode == Drive::perSample)
+    {
+        drive.forNextValues (numSamples,
+                             [this] (int start, int count, float gain) { std::fill_n (driveGains.data() + start, count, gain); },
+                             [this] (int start, int count, const float* gains) { std::copy_n (gains, count, driveGains.data() + start); });
+    }
+
+    WetEdges edges { std::nullopt, driveMode, VRXFloat4::broadcast (drive.getTargetValue()), driveGains.data(),
+                     VRXFloat4::broadcast (-ceiling), VRXFloat4::broadcast (ceiling),
+                     VRXFloat4::laneMask (true, true, false, false) };
+    if (shaperFirst != nullptr)
+        edges.shaper.emplace (*shaperFirst, wet[0], wet[1], numSamples);
 
     const auto stereo = numChannels > 1;
     const juce::VRXOversamplingBank::Lanes lanes { wet[0], stereo ? wet[1] : nullptr,
                                                    dry != nullptr ? dry[0] : nullptr,
                                                    dry != nullptr && stereo ? dry[1] : nullptr };
-    withCurve (getMode(), [&] (auto&& shape) { filters.process (lanes, numSamples, shape); });
+    withCurve (getMode(), [&] (auto&& shape) { filters.process (lanes, numSamples, shape, edges); });
 
-    clipToCeiling (wet, numSamples, numChannels);
+    if (shaperFirst != nullptr)
+        shaperFirst->envelopes = edges.shaper->pair.envelopes;
 }
 
 template <typename Run>
@@ -124,24 +251,9 @@ void ClassicClipProcessor::withCurve (int curveMode, Run&& run) const
         run (wetShape ([f = curve] (VRXFloat4 x, bool inFullQuads)
                        {
                            auto lanes = limitCurveInput (x, inFullQuads).toArray();
-                           return VRXFloat4::fromLanes (f (lanes[0]), f (lanes[1]), lanes[2], lanes[3]);
+                           return VRXFloat4::fromLanes (f (lanes[0]), f (lanes[1]), f (lanes[2]), f (lanes[3]));
                        }));
     else
         run (NoShape {});
-}
-
-void ClassicClipProcessor::clipToCeiling (float* const* outputs, int numSamples, int numChannels) const noexcept
-{
-    const auto low = VRXFloat4::broadcast (-ceiling), high = VRXFloat4::broadcast (ceiling);
-
-    for (int channel = 0; channel < numChannels; ++channel)
-    {
-        auto* samples = outputs[channel];
-        int i = 0;
-        for (; i + 4 <= numSamples; i += 4)
-            clipAsFloatVectorOperations (VRXFloat4::load (samples + i), low, high, true).store (samples + i);
-        for (; i < numSamples; ++i)
-            samples[i] = juce::jmax (juce::jmin (samples[i], ceiling), -ceiling);
-    }
 }
 } // namespace VRX

@@ -29,8 +29,10 @@ public:
 
     /** process() on the wet channels and processDry() on the dry ones, in one pass: drive,
         shaping at 2x and safety clip on the wet channels, while the dry ones (null when there
-        is no dry copy to filter) only pass through the filters. */
-    void processWithDry (float* const* wet, float* const* dry, int numSamples, int numChannels);
+        is no dry copy to filter) only pass through the filters. A transient shaper pair given
+        for two wet channels runs on them first, within the same pass. */
+    void processWithDry (float* const* wet, float* const* dry, int numSamples, int numChannels,
+                         TransientShaperModelAProcessor::Pair* shaperFirst = nullptr);
 
     /** Any thread: linear gain before the curve. */
     void setDrive (float linearGain) noexcept { drive.setTarget (linearGain); }
@@ -46,8 +48,10 @@ public:
     Curve curve;
 
 private:
+    /** A ramping drive's gains for the block, one per sample. */
+    std::vector<float> driveGains;
+
     template <typename Run>
     void withCurve (int curveMode, Run&& run) const;
-    void clipToCeiling (float* const* outputs, int numSamples, int numChannels) const noexcept;
 };
 } // namespace VRX

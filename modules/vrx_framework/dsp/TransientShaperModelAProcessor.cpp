@@ -36,69 +36,62 @@ void TransientShaperModelAProcessor::process (const float* const*, float* const*
     clearEnvelopesIfNotFinite();
 }
 
-namespace
+using juce::VRXFloat4;
+
+bool TransientShaperModelAProcessor::Pair::leavesUnchanged (const float* leftSamples, const float* rightSamples, int numSamples) const noexcept
 {
-    using juce::VRXFloat4;
+    if (! noAttack)
+        return false;
 
-    /** Lanes: fast left, fast right, slow left, slow right. */
-    struct EnvelopePair
+    // Below this the envelopes, finite at the start of every block, stay finite: they settle
+    // at no more than three times the input.
+    const auto limit = VRXFloat4::broadcast (1.0e30f);
+    auto allBelow = VRXFloat4::laneMask (true, true, true, true);
+    int i = 0;
+    for (; i + 4 <= numSamples; i += 4)
+        allBelow = VRXFloat4::bitAnd (allBelow, VRXFloat4::bitAnd (VRXFloat4::lessThan (VRXFloat4::abs (VRXFloat4::load (leftSamples + i)), limit),
+                                                                   VRXFloat4::lessThan (VRXFloat4::abs (VRXFloat4::load (rightSamples + i)), limit)));
+
+    for (; i < numSamples; ++i)
+        allBelow = VRXFloat4::bitAnd (allBelow, VRXFloat4::lessThan (VRXFloat4::abs (VRXFloat4::fromLanes (leftSamples[i], rightSamples[i], 0.0f, 0.0f)), limit));
+
+    return VRXFloat4::laneBits (allBelow) == 0b1111;
+}
+
+void TransientShaperModelAProcessor::Pair::processBlock (float* leftSamples, float* rightSamples, int numSamples) noexcept
+{
+    // A copy the compiler can keep in registers: the stores to the samples might otherwise
+    // touch the envelopes, which would then go through memory on every sample.
+    auto local = *this;
+    int i = 0;
+    for (; i + 4 <= numSamples; i += 4)
     {
-        /** Advances the envelopes by one sample of |x| (x: left, right, left, right) and
-            returns the sample times its gain in lanes 0 and 1. */
-        forcedinline VRXFloat4 shape (VRXFloat4 x) noexcept
+        auto l = VRXFloat4::load (leftSamples + i), r = VRXFloat4::load (rightSamples + i);
+        local.rows (l, r);
+        if (! followOnly)
         {
-            envelopes = coefficients * envelopes + inputWeights * VRXFloat4::abs (x);
-            const auto difference = envelopes - VRXFloat4::highHalves (envelopes, envelopes);
-            const auto one = VRXFloat4::broadcast (1.0f);
-            const auto gain = VRXFloat4::select (VRXFloat4::lessThan (VRXFloat4::zero(), difference),
-                                                 one + difference * attack, one);
-            return x * gain;
+            l.store (leftSamples + i);
+            r.store (rightSamples + i);
         }
+    }
 
-        VRXFloat4 coefficients, inputWeights, attack, envelopes;
-    };
+    for (; i < numSamples; ++i)
+    {
+        const auto y = local.frame (VRXFloat4::fromLanes (leftSamples[i], rightSamples[i], 0.0f, 0.0f)).toArray();
+        leftSamples[i] = y[0];
+        rightSamples[i] = y[1];
+    }
+
+    envelopes = local.envelopes;
 }
 
 void TransientShaperModelAProcessor::processPair (TransientShaperModelAProcessor& left, TransientShaperModelAProcessor& right,
                                                   float* leftSamples, float* rightSamples, int numSamples) noexcept
 {
-    const auto fastInput = [] (const auto& s) { return (1.0f - s.fastCoefficient) * fastWeight; };
-    const auto slowInput = [] (const auto& s) { return (1.0f - s.slowCoefficient) * slowWeight; };
-    const auto attackLeft = left.getAttackAmount(), attackRight = right.getAttackAmount();
-
-    EnvelopePair pair { VRXFloat4::fromLanes (left.fastCoefficient, right.fastCoefficient, left.slowCoefficient, right.slowCoefficient),
-                        VRXFloat4::fromLanes (fastInput (left), fastInput (right), slowInput (left), slowInput (right)),
-                        VRXFloat4::fromLanes (attackLeft, attackRight, attackLeft, attackRight),
-                        VRXFloat4::fromLanes (left.fastEnvelope, right.fastEnvelope, left.slowEnvelope, right.slowEnvelope) };
-
-    int i = 0;
-    for (; i + 4 <= numSamples; i += 4)
-    {
-        const auto l = VRXFloat4::load (leftSamples + i), r = VRXFloat4::load (rightSamples + i);
-        const auto first = VRXFloat4::interleaveLow (l, r), second = VRXFloat4::interleaveHigh (l, r);
-        const auto y0 = pair.shape (VRXFloat4::lowHalves (first, first));
-        const auto y1 = pair.shape (VRXFloat4::highHalves (first, first));
-        const auto y2 = pair.shape (VRXFloat4::lowHalves (second, second));
-        const auto y3 = pair.shape (VRXFloat4::highHalves (second, second));
-        const auto firstOut = VRXFloat4::lowHalves (y0, y1), secondOut = VRXFloat4::lowHalves (y2, y3);
-        VRXFloat4::evenLanes (firstOut, secondOut).store (leftSamples + i);
-        VRXFloat4::oddLanes (firstOut, secondOut).store (rightSamples + i);
-    }
-
-    for (; i < numSamples; ++i)
-    {
-        const auto y = pair.shape (VRXFloat4::fromLanes (leftSamples[i], rightSamples[i], leftSamples[i], rightSamples[i])).toArray();
-        leftSamples[i] = y[0];
-        rightSamples[i] = y[1];
-    }
-
-    const auto envelopes = pair.envelopes.toArray();
-    left.fastEnvelope = envelopes[0];
-    right.fastEnvelope = envelopes[1];
-    left.slowEnvelope = envelopes[2];
-    right.slowEnvelope = envelopes[3];
-    left.clearEnvelopesIfNotFinite();
-    right.clearEnvelopesIfNotFinite();
+    auto pair = Pair::of (left, right);
+    pair.followOnly = pair.leavesUnchanged (leftSamples, rightSamples, numSamples);
+    pair.processBlock (leftSamples, rightSamples, numSamples);
+    pair.storeInto (left, right);
 }
 
 void TransientShaperModelAProcessor::clearEnvelopesIfNotFinite() noexcept

@@ -18,10 +18,87 @@ public:
     void process (const float* const* inputs, float* const* outputs,
                   int numSamples, int numInputChannels, int numOutputChannels) override;
 
-    /** Shapes two channels, each with its own shaper, in one pass: the four envelopes run
-        side by side in one vector register and compute exactly what process() computes. */
+    /** Shapes two channels, each with its own shaper, in one pass of a Pair; where that
+        leaves the block unchanged, only the envelopes move. */
     static void processPair (TransientShaperModelAProcessor& left, TransientShaperModelAProcessor& right,
                              float* leftSamples, float* rightSamples, int numSamples) noexcept;
+
+    /**
+        Two shapers' envelopes side by side in one vector (fast left, fast right, slow left,
+        slow right), computing exactly what each shaper's process() computes. It shapes or
+        follows four samples of both channels (rows) or one sample of each (frame, lanes 0 and
+        1 of a vector; the other lanes pass through). Following only moves the envelopes,
+        which gives the same result as shaping where leavesUnchanged() says so.
+    */
+    struct Pair
+    {
+        static Pair of (const TransientShaperModelAProcessor& left, const TransientShaperModelAProcessor& right) noexcept;
+
+        /** True when shaping would give back every sample of the block as it is: no attack on
+            either channel, and input small enough to keep the envelopes finite. */
+        bool leavesUnchanged (const float* leftSamples, const float* rightSamples, int numSamples) const noexcept;
+
+        /** Shapes (or follows) a block of both channels in place. */
+        void processBlock (float* leftSamples, float* rightSamples, int numSamples) noexcept;
+
+        /** Hands the envelopes back to the shapers, clearing those that went non-finite. */
+        void storeInto (TransientShaperModelAProcessor& left, TransientShaperModelAProcessor& right) const noexcept;
+
+        forcedinline void rows (juce::VRXFloat4& left, juce::VRXFloat4& right) noexcept
+        {
+            using juce::VRXFloat4;
+            // Two frames side by side, [l0, r0, l1, r1] and [l2, r2, l3, r3]: the gains of two
+            // frames are computed in one vector.
+            const auto first = VRXFloat4::interleaveLow (left, right), second = VRXFloat4::interleaveHigh (left, right);
+            const auto firstMagnitudes = VRXFloat4::abs (first), secondMagnitudes = VRXFloat4::abs (second);
+            const auto envelopes0 = follow (VRXFloat4::lowHalves (firstMagnitudes, firstMagnitudes));
+            const auto envelopes1 = follow (VRXFloat4::highHalves (firstMagnitudes, firstMagnitudes));
+            const auto envelopes2 = follow (VRXFloat4::lowHalves (secondMagnitudes, secondMagnitudes));
+            const auto envelopes3 = follow (VRXFloat4::highHalves (secondMagnitudes, secondMagnitudes));
+            if (followOnly)
+                return;
+
+            const auto firstOut = first * gains (envelopes0, envelopes1), secondOut = second * gains (envelopes2, envelopes3);
+            left = VRXFloat4::evenLanes (firstOut, secondOut);
+            right = VRXFloat4::oddLanes (firstOut, secondOut);
+        }
+
+        forcedinline juce::VRXFloat4 frame (juce::VRXFloat4 x) noexcept
+        {
+            using juce::VRXFloat4;
+            const auto bothChannels = VRXFloat4::lowHalves (x, x);
+            const auto followed = follow (VRXFloat4::abs (bothChannels));
+            if (followOnly)
+                return x;
+
+            return VRXFloat4::lowThenHigh (bothChannels * gains (followed, followed), x);
+        }
+
+        juce::VRXFloat4 coefficients, inputWeights, attack, envelopes;
+        bool noAttack;
+        /** Whether rows(), frame() and processBlock() only move the envelopes. */
+        bool followOnly = false;
+
+    private:
+        /** Advances the envelopes by one sample of both channels' magnitudes (left, right,
+            left, right) and returns them. */
+        forcedinline juce::VRXFloat4 follow (juce::VRXFloat4 magnitudes) noexcept
+        {
+            envelopes = coefficients * envelopes + inputWeights * magnitudes;
+            return envelopes;
+        }
+
+        /** The gains, left and right, of the frames with envelopes a (lanes 0 and 1) and b
+            (lanes 2 and 3): 1 + difference * attack where the fast envelope is above the slow
+            one, else exactly 1 (1 plus a cleared lane). */
+        forcedinline juce::VRXFloat4 gains (juce::VRXFloat4 a, juce::VRXFloat4 b) const noexcept
+        {
+            using juce::VRXFloat4;
+            const auto difference = VRXFloat4::lowHalves (a, b) - VRXFloat4::highHalves (a, b);
+            const auto rising = VRXFloat4::lessThan (VRXFloat4::zero(), difference);
+            return VRXFloat4::broadcast (1.0f) + VRXFloat4::bitAnd (rising, difference * attack);
+        }
+    };
 
     /** Any thread: 0 leaves the signal untouched; the product uses 0 to 4.5. */
     void setAttackAmount (float amount) noexcept { attackAmount.store (amount, std::memory_order_relaxed); }
@@ -36,4 +113,31 @@ public:
 private:
     void clearEnvelopesIfNotFinite() noexcept;
 };
+
+//==============================================================================
+// Inline: they run once per block, where a call costs as much as their work.
+inline TransientShaperModelAProcessor::Pair TransientShaperModelAProcessor::Pair::of (const TransientShaperModelAProcessor& left,
+                                                                                     const TransientShaperModelAProcessor& right) noexcept
+{
+    const auto fastInput = [] (const auto& s) { return (1.0f - s.fastCoefficient) * fastWeight; };
+    const auto slowInput = [] (const auto& s) { return (1.0f - s.slowCoefficient) * slowWeight; };
+    const auto attackLeft = left.getAttackAmount(), attackRight = right.getAttackAmount();
+
+    return { juce::VRXFloat4::fromLanes (left.fastCoefficient, right.fastCoefficient, left.slowCoefficient, right.slowCoefficient),
+             juce::VRXFloat4::fromLanes (fastInput (left), fastInput (right), slowInput (left), slowInput (right)),
+             juce::VRXFloat4::fromLanes (attackLeft, attackRight, attackLeft, attackRight),
+             juce::VRXFloat4::fromLanes (left.fastEnvelope, right.fastEnvelope, left.slowEnvelope, right.slowEnvelope),
+             attackLeft == 0.0f && attackRight == 0.0f };
+}
+
+inline void TransientShaperModelAProcessor::Pair::storeInto (TransientShaperModelAProcessor& left, TransientShaperModelAProcessor& right) const noexcept
+{
+    const auto lanes = envelopes.toArray();
+    left.fastEnvelope = lanes[0];
+    right.fastEnvelope = lanes[1];
+    left.slowEnvelope = lanes[2];
+    right.slowEnvelope = lanes[3];
+    left.clearEnvelopesIfNotFinite();
+    right.clearEnvelopesIfNotFinite();
+}
 } // namespace VRX

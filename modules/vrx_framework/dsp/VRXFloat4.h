@@ -37,8 +37,7 @@ struct VRXFloat4
 
     static VRXFloat4 fromLanes (float lane0, float lane1, float lane2, float lane3) noexcept
     {
-        alignas (16) const float lanes[] { lane0, lane1, lane2, lane3 };
-        return loadAligned (lanes);
+        return { Instructions::fromLanes (lane0, lane1, lane2, lane3) };
     }
 
     std::array<float, 4> toArray() const noexcept
@@ -65,6 +64,9 @@ struct VRXFloat4
     static VRXFloat4 bitOr (VRXFloat4 a, VRXFloat4 b) noexcept    { return { Instructions::bitOr (a.value, b.value) }; }
     static VRXFloat4 bitAnd (VRXFloat4 a, VRXFloat4 b) noexcept   { return { Instructions::bitAnd (a.value, b.value) }; }
 
+    /** One bit per lane of a mask from a comparison or laneMask: bit K set where lane K is. */
+    static int laneBits (VRXFloat4 mask) noexcept { return Instructions::laneBits (mask.value); }
+
     /** Per lane: mask set ? whenSet : whenClear. The mask comes from a comparison or laneMask. */
     static VRXFloat4 select (VRXFloat4 mask, VRXFloat4 whenSet, VRXFloat4 whenClear) noexcept
     {
@@ -89,6 +91,8 @@ struct VRXFloat4
     static VRXFloat4 lowHalves (VRXFloat4 a, VRXFloat4 b) noexcept      { return { Instructions::lowHalves (a.value, b.value) }; }
     /** [a2, a3, b2, b3] */
     static VRXFloat4 highHalves (VRXFloat4 a, VRXFloat4 b) noexcept     { return { Instructions::highHalves (a.value, b.value) }; }
+    /** [a0, a1, b2, b3] */
+    static VRXFloat4 lowThenHigh (VRXFloat4 a, VRXFloat4 b) noexcept    { return { Instructions::lowThenHigh (a.value, b.value) }; }
     /** [a0, a2, b0, b2] */
     static VRXFloat4 evenLanes (VRXFloat4 a, VRXFloat4 b) noexcept      { return { Instructions::evenLanes (a.value, b.value) }; }
     /** [a1, a3, b1, b3] */

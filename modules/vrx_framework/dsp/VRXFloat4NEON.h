@@ -10,6 +10,8 @@ struct VRXFloat4NEON
     using Native = float32x4_t;
 
     static Native broadcast (float x) noexcept                  { return vdupq_n_f32 (x); }
+    // Built in registers: four scalar stores read back as one vector would wait for the stores.
+    static Native fromLanes (float a, float b, float c, float d) noexcept { return Native { a, b, c, d }; }
     static Native load (const float* source) noexcept           { return vld1q_f32 (source); }
     static Native loadAligned (const float* source) noexcept    { return vld1q_f32 (source); }
     static void store (float* destination, Native x) noexcept        { vst1q_f32 (destination, x); }
@@ -29,6 +31,12 @@ struct VRXFloat4NEON
     static Native bitOr (Native a, Native b) noexcept    { return fromBits (vorrq_u32 (bits (a), bits (b))); }
     static Native bitAnd (Native a, Native b) noexcept   { return fromBits (vandq_u32 (bits (a), bits (b))); }
 
+    static int laneBits (Native mask) noexcept
+    {
+        const uint32x4_t weights { 1, 2, 4, 8 };
+        return (int) vaddvq_u32 (vandq_u32 (bits (mask), weights));
+    }
+
     static Native select (Native mask, Native whenSet, Native whenClear) noexcept
     {
         return vbslq_f32 (bits (mask), whenSet, whenClear);
@@ -38,6 +46,7 @@ struct VRXFloat4NEON
     static Native interleaveHigh (Native a, Native b) noexcept { return vzip2q_f32 (a, b); }
     static Native lowHalves (Native a, Native b) noexcept      { return vcombine_f32 (vget_low_f32 (a), vget_low_f32 (b)); }
     static Native highHalves (Native a, Native b) noexcept     { return vcombine_f32 (vget_high_f32 (a), vget_high_f32 (b)); }
+    static Native lowThenHigh (Native a, Native b) noexcept    { return vcombine_f32 (vget_low_f32 (a), vget_high_f32 (b)); }
     static Native evenLanes (Native a, Native b) noexcept      { return vuzp1q_f32 (a, b); }
     static Native oddLanes (Native a, Native b) noexcept       { return vuzp2q_f32 (a, b); }
 

@@ -10,6 +10,8 @@ struct VRXFloat4SSE2
     using Native = __m128;
 
     static Native broadcast (float x) noexcept                  { return _mm_set1_ps (x); }
+    // Built in registers: four scalar stores read back as one vector would wait for the stores.
+    static Native fromLanes (float a, float b, float c, float d) noexcept { return _mm_setr_ps (a, b, c, d); }
     static Native load (const float* source) noexcept           { return _mm_loadu_ps (source); }
     static Native loadAligned (const float* source) noexcept    { return _mm_load_ps (source); }
     static void store (float* destination, Native x) noexcept        { _mm_storeu_ps (destination, x); }
@@ -27,6 +29,8 @@ struct VRXFloat4SSE2
     static Native bitOr (Native a, Native b) noexcept    { return _mm_or_ps (a, b); }
     static Native bitAnd (Native a, Native b) noexcept   { return _mm_and_ps (a, b); }
 
+    static int laneBits (Native mask) noexcept { return _mm_movemask_ps (mask); }
+
     static Native select (Native mask, Native whenSet, Native whenClear) noexcept
     {
         return _mm_or_ps (_mm_and_ps (mask, whenSet), _mm_andnot_ps (mask, whenClear));
@@ -36,6 +40,7 @@ struct VRXFloat4SSE2
     static Native interleaveHigh (Native a, Native b) noexcept { return _mm_unpackhi_ps (a, b); }
     static Native lowHalves (Native a, Native b) noexcept      { return _mm_movelh_ps (a, b); }
     static Native highHalves (Native a, Native b) noexcept     { return _mm_movehl_ps (b, a); }
+    static Native lowThenHigh (Native a, Native b) noexcept    { return _mm_shuffle_ps (a, b, _MM_SHUFFLE (3, 2, 1, 0)); }
     static Native evenLanes (Native a, Native b) noexcept      { return _mm_shuffle_ps (a, b, _MM_SHUFFLE (2, 0, 2, 0)); }
     static Native oddLanes (Native a, Native b) noexcept       { return _mm_shuffle_ps (a, b, _MM_SHUFFLE (3, 1, 3, 1)); }
 

@@ -1,5 +1,20 @@
 namespace juce
 {
+namespace
+{
+    /** FloatVectorOperations::multiply by a constant, the same operation per sample, inlined:
+        the call and its checks cost more than a short block's work. */
+    void multiplyInPlace (float* samples, float gain, int numSamples) noexcept
+    {
+        const auto gains = VRXFloat4::broadcast (gain);
+        int i = 0;
+        for (; i + 4 <= numSamples; i += 4)
+            (VRXFloat4::load (samples + i) * gains).store (samples + i);
+        for (; i < numSamples; ++i)
+            samples[i] *= gain;
+    }
+}
+
 void VRXGainProcessor::prepare (double newSampleRate, int newBlockSize)
 {
     VRXProcessorBase::prepare (newSampleRate, newBlockSize);
@@ -29,7 +44,7 @@ float VRXGainProcessor::processMeasuringPeak (float* const* outputs, int numSamp
                         {
                             peak = jmax (peak, VRXPeak::multiplyAndMeasure (outputs[0] + start, g, count));
                             for (int channel = 1; channel < numChannels; ++channel)
-                                FloatVectorOperations::multiply (outputs[channel] + start, g, count);
+                                multiplyInPlace (outputs[channel] + start, g, count);
                         },
                         [&] (int start, int count, const float* gains)
                         {

@@ -1,5 +1,20 @@
 namespace juce
 {
+namespace
+{
+    /** wet * m + dry * (1 - m) in place, in one pass: what FloatVectorOperations' multiply
+        and then addWithMultiply give, sample for sample. */
+    void crossfade (float* wet, const float* dry, float m, int numSamples) noexcept
+    {
+        const auto wetGain = VRXFloat4::broadcast (m), dryGain = VRXFloat4::broadcast (1.0f - m);
+        int i = 0;
+        for (; i + 4 <= numSamples; i += 4)
+            (VRXFloat4::load (wet + i) * wetGain + VRXFloat4::load (dry + i) * dryGain).store (wet + i);
+        for (; i < numSamples; ++i)
+            wet[i] = wet[i] * m + dry[i] * (1.0f - m);
+    }
+}
+
 void VRXMixProcessor::prepare (double newSampleRate, int newBlockSize)
 {
     VRXProcessorBase::prepare (newSampleRate, newBlockSize);
@@ -26,10 +41,7 @@ void VRXMixProcessor::process (const float* const* inputs, float* const* outputs
                                return;
 
                            for (int channel = 0; channel < numOutputChannels; ++channel)
-                           {
-                               FloatVectorOperations::multiply (outputs[channel] + start, m, count);
-                               FloatVectorOperations::addWithMultiply (outputs[channel] + start, inputs[channel] + start, 1.0f - m, count);
-                           }
+                               crossfade (outputs[channel] + start, inputs[channel] + start, m, count);
                        },
                        [&] (int start, int count, const float* m)
                        {

@@ -72,47 +72,22 @@ void VRXOversamplingBank::resetPair (int pair) noexcept
     state.delay = clearWhere (mask, state.delay);
 }
 
-VRXFloat4 VRXOversamplingBank::snapToZero (VRXFloat4 x) noexcept
+void VRXOversamplingBank::restoreUnusedLanes (State& processed, const Lanes& lanes) const noexcept
 {
-    // JUCE's rule: anything not clearly beyond +-1e-8, NaN included, becomes 0.
-    const auto keep = VRXFloat4::bitOr (VRXFloat4::lessThan (x, VRXFloat4::broadcast (-1.0e-8f)),
-                                        VRXFloat4::lessThan (VRXFloat4::broadcast (1.0e-8f), x));
-    return VRXFloat4::bitAnd (keep, x);
+    const auto unused = VRXFloat4::laneMask (lanes[0] == nullptr, lanes[1] == nullptr,
+                                             lanes[2] == nullptr, lanes[3] == nullptr);
+    for (size_t n = 0; n < state.up.size(); ++n)
+        processed.up[n] = VRXFloat4::select (unused, state.up[n], processed.up[n]);
+    for (size_t n = 0; n < state.down.size(); ++n)
+        processed.down[n] = VRXFloat4::select (unused, state.down[n], processed.down[n]);
+    processed.delay = VRXFloat4::select (unused, state.delay, processed.delay);
 }
 
-void VRXOversamplingBank::finishBlock (State& processed, const Lanes& lanes,
-                                       VRXFloat4 lastUpsampled, VRXFloat4 lastOutput) noexcept
+int VRXOversamplingBank::laneBitsOf (const Lanes& lanes) noexcept
 {
-    for (auto& memory : processed.up)
-        memory = snapToZero (memory);
-    for (auto& memory : processed.down)
-        memory = snapToZero (memory);
-
-    if (std::find (lanes.begin(), lanes.end(), nullptr) != lanes.end())
-    {
-        const auto unused = VRXFloat4::laneMask (lanes[0] == nullptr, lanes[1] == nullptr,
-                                                 lanes[2] == nullptr, lanes[3] == nullptr);
-        for (size_t n = 0; n < state.up.size(); ++n)
-            processed.up[n] = VRXFloat4::select (unused, state.up[n], processed.up[n]);
-        for (size_t n = 0; n < state.down.size(); ++n)
-            processed.down[n] = VRXFloat4::select (unused, state.down[n], processed.down[n]);
-        processed.delay = VRXFloat4::select (unused, state.delay, processed.delay);
-    }
-
-    state = processed;
-
-    const auto upsampled = lastUpsampled.toArray();
-    const auto output = lastOutput.toArray();
-
-    for (int pair = 0; pair < 2; ++pair)
-    {
-        bool finite = true;
-        for (auto lane = (size_t) (2 * pair); lane < (size_t) (2 * pair + 2); ++lane)
-            if (lanes[lane] != nullptr)
-                finite = finite && std::isfinite (upsampled[lane]) && std::isfinite (output[lane]);
-
-        if (! finite)
-            resetPair (pair);
-    }
+    int bits = 0;
+    for (size_t lane = 0; lane < lanes.size(); ++lane)
+        bits |= lanes[lane] != nullptr ? 1 << lane : 0;
+    return bits;
 }
 } // namespace juce

@@ -37,16 +37,29 @@ public:
     /** Clears the filter states of both lanes of a pair (0 or 1). */
     void resetPair (int pair) noexcept;
 
+    /** What a block's samples go through on their way in, before the up-sampling, and on
+        their way out, after the down-sampling: rowsIn and rowsOut take the four samples of
+        each lane from start on (row K holds lane K), frameIn and frameOut sample i of every
+        lane, for the end of a block that is not a whole group of four, in the order of the
+        samples. These leave the samples as they are. */
+    struct PlainEdges
+    {
+        void rowsIn (std::array<VRXFloat4, numLanes>&, int /*start*/) const noexcept {}
+        void rowsOut (std::array<VRXFloat4, numLanes>&) const noexcept {}
+        VRXFloat4 frameIn (VRXFloat4 frame, int /*i*/) const noexcept  { return frame; }
+        VRXFloat4 frameOut (VRXFloat4 frame) const noexcept { return frame; }
+    };
+
     /**
         Up-samples numSamples samples of every lane given, calls
         shape (even, odd, inFullQuads) on the two 2x samples of each input sample (all four
         lanes; a lane the shape should not change must come back as it went in), and
         down-samples them back into the lanes. inFullQuads tells whether the two 2x samples
         lie in the part of the 2x block that a pass in groups of four covers, before a
-        remainder of two.
+        remainder of two. The samples pass the edges on their way in and out.
     */
-    template <typename Shape>
-    void process (const Lanes& lanes, int numSamples, Shape&& shape) noexcept;
+    template <typename Shape, typename Edges = PlainEdges>
+    void process (const Lanes& lanes, int numSamples, Shape&& shape, Edges&& edges = {}) noexcept;
 
 private:
     struct State
@@ -59,10 +72,13 @@ private:
     forcedinline void upsample (State& state, VRXFloat4 input, VRXFloat4& even, VRXFloat4& odd) const noexcept;
     forcedinline VRXFloat4 downsample (State& state, VRXFloat4 even, VRXFloat4 odd) const noexcept;
     static forcedinline VRXFloat4 allpass (VRXFloat4 alpha, VRXFloat4& memory, VRXFloat4 input) noexcept;
-    static VRXFloat4 snapToZero (VRXFloat4 x) noexcept;
+    static forcedinline VRXFloat4 snapToZero (VRXFloat4 x) noexcept;
     /** Snaps the states of a processed block, keeps the old ones of lanes without a channel,
         and clears a pair that went non-finite. */
-    void finishBlock (State& processed, const Lanes& lanes, VRXFloat4 lastUpsampled, VRXFloat4 lastOutput) noexcept;
+    forcedinline void finishBlock (State& processed, const Lanes& lanes, VRXFloat4 lastUpsampled, VRXFloat4 lastOutput) noexcept;
+    void restoreUnusedLanes (State& processed, const Lanes& lanes) const noexcept;
+    /** Bit K set where lane K has a channel. */
+    static int laneBitsOf (const Lanes& lanes) noexcept;
 
     std::array<VRXFloat4, upStages> upAlpha;
     std::array<VRXFloat4, downStages> downAlpha;
@@ -101,8 +117,43 @@ forcedinline VRXFloat4 VRXOversamplingBank::downsample (State& s, VRXFloat4 even
     return output;
 }
 
-template <typename Shape>
-void VRXOversamplingBank::process (const Lanes& lanes, int numSamples, Shape&& shape) noexcept
+forcedinline VRXFloat4 VRXOversamplingBank::snapToZero (VRXFloat4 x) noexcept
+{
+    // JUCE's rule: anything not clearly beyond +-1e-8, NaN included, becomes 0.
+    const auto keep = VRXFloat4::bitOr (VRXFloat4::lessThan (x, VRXFloat4::broadcast (-1.0e-8f)),
+                                        VRXFloat4::lessThan (VRXFloat4::broadcast (1.0e-8f), x));
+    return VRXFloat4::bitAnd (keep, x);
+}
+
+forcedinline void VRXOversamplingBank::finishBlock (State& processed, const Lanes& lanes,
+                                                    VRXFloat4 lastUpsampled, VRXFloat4 lastOutput) noexcept
+{
+    constexpr int allLanes = 0b1111;
+
+    for (auto& memory : processed.up)
+        memory = snapToZero (memory);
+    for (auto& memory : processed.down)
+        memory = snapToZero (memory);
+
+    const auto used = laneBitsOf (lanes);
+    if (used != allLanes)
+        restoreUnusedLanes (processed, lanes);
+
+    state = processed;
+
+    // Finite means below infinity in magnitude, which neither infinity nor NaN is.
+    const auto infinity = VRXFloat4::broadcast (std::numeric_limits<float>::infinity());
+    const auto finite = VRXFloat4::bitAnd (VRXFloat4::lessThan (VRXFloat4::abs (lastUpsampled), infinity),
+                                           VRXFloat4::lessThan (VRXFloat4::abs (lastOutput), infinity));
+    const auto notFinite = used & ~VRXFloat4::laneBits (finite);
+
+    for (int pair = 0; pair < 2; ++pair)
+        if ((notFinite & (0b11 << (2 * pair))) != 0)
+            resetPair (pair);
+}
+
+template <typename Shape, typename Edges>
+void VRXOversamplingBank::process (const Lanes& lanes, int numSamples, Shape&& shape, Edges&& edges) noexcept
 {
     if (numSamples <= 0)
         return;
@@ -126,6 +177,7 @@ void VRXOversamplingBank::process (const Lanes& lanes, int numSamples, Shape&& s
         const auto i = quad * 4;
         std::array<VRXFloat4, 4> block { VRXFloat4::load (sources[0] + i), VRXFloat4::load (sources[1] + i),
                                          VRXFloat4::load (sources[2] + i), VRXFloat4::load (sources[3] + i) };
+        edges.rowsIn (block, i);
         VRXFloat4::transpose (block[0], block[1], block[2], block[3]);
 
         std::array<VRXFloat4, 4> even, odd;
@@ -139,6 +191,7 @@ void VRXOversamplingBank::process (const Lanes& lanes, int numSamples, Shape&& s
         output = block[3];
 
         VRXFloat4::transpose (block[0], block[1], block[2], block[3]);
+        edges.rowsOut (block);
 
         for (size_t lane = 0; lane < lanes.size(); ++lane)
             if (lanes[lane] != nullptr)
@@ -148,11 +201,11 @@ void VRXOversamplingBank::process (const Lanes& lanes, int numSamples, Shape&& s
     for (int i = numQuads * 4; i < numSamples; ++i)
     {
         VRXFloat4 even, odd;
-        upsample (s, VRXFloat4::fromLanes (sources[0][i], sources[1][i], sources[2][i], sources[3][i]), even, odd);
+        upsample (s, edges.frameIn (VRXFloat4::fromLanes (sources[0][i], sources[1][i], sources[2][i], sources[3][i]), i), even, odd);
         lastUpsampled = odd;
         shape (even, odd, 2 * i + 1 < fullQuadsEnd);
         output = downsample (s, even, odd);
-        const auto outputLanes = output.toArray();
+        const auto outputLanes = edges.frameOut (output).toArray();
 
         for (size_t lane = 0; lane < lanes.size(); ++lane)
             if (lanes[lane] != nullptr)
