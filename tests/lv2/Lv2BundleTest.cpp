@@ -2,6 +2,7 @@
 #include "Lv2TestHost.h"
 
 #include <gtest/gtest.h>
+#include <cstdio>
 
 #include <processor/QuelmoraTarvokVeskAudioProcessor.h>
 #include <product/TarvokFactoryPresets.h>
@@ -52,6 +53,15 @@ juce::String scalePointLabels (const LilvPlugin* plugin, const LilvPort* port)
 class Lv2BundleTest : public ::testing::Test
 {
 protected:
+    /** A property of a port's unit as text, or "(none)". */
+    juce::String unitProperty (const LilvNode* unit, const char* property)
+    {
+        LilvNode* value = lilv_world_get (host.getWorld(), unit, nodes.uri (property), nullptr);
+        const juce::String text = value != nullptr ? juce::String::fromUTF8 (lilv_node_as_string (value)) : "(none)";
+        lilv_node_free (value);
+        return text;
+    }
+
     Lv2TestHost host;
     Nodes nodes { host.getWorld() };
 };
@@ -115,8 +125,60 @@ TEST_F (Lv2BundleTest, EachPluginHasAControlPortPerParameterAsTheProcessorDefine
             const auto label = ranged.getLabel();
             const auto* expectedUnit = label == "dB" ? LV2_UNITS__db : label == "%" ? LV2_UNITS__pc : nullptr;
             LilvNodes* units = lilv_port_get_value (plugin, port, nodes.uri (LV2_UNITS__unit));
-            EXPECT_EQ (lilv_nodes_size (units), expectedUnit != nullptr ? 1u : 0u);
-            EXPECT_TRUE (expectedUnit == nullptr || lilv_nodes_contains (units, nodes.uri (expectedUnit)));
+            ASSERT_EQ (lilv_nodes_size (units), expectedUnit != nullptr ? 1u : 0u);
+            // The standard unit, or for a stepped knob a unit of its own with the same symbol.
+            if (expectedUnit != nullptr && expectedSteps == 0)
+            {
+                EXPECT_TRUE (lilv_nodes_contains (units, nodes.uri (expectedUnit)));
+            }
+            else if (expectedUnit != nullptr)
+            {
+                EXPECT_EQ (unitProperty (lilv_nodes_get_first (units), LV2_UNITS__symbol), label);
+            }
+            lilv_nodes_free (units);
+        }
+    }
+}
+
+// Hosts that format a value by its unit's render pattern (Ardour does) show a stepped
+// knob's steps without decimals, with the unit's symbol; hosts that show a unit by the last
+// part of its URI (Audacity does) see the standard unit's name.
+TEST_F (Lv2BundleTest, SteppedKnobsShowTheirValuesAsWholeStepsWithTheirUnit)
+{
+    const struct { const char* symbol; float value; const char* shown; const char* unitName; const char* unitLabel; } cases[] {
+        { "paramIn", -6.0f, "-6 dB", "db", "decibels" },
+        { "paramIn", 20.0f, "20 dB", "db", "decibels" },
+        { "paramOut", -20.0f, "-20 dB", "db", "decibels" },
+        { "paramMix", 37.0f, "37%", "pc", "percent" },
+        { "paramPunch", 100.0f, "100%", "pc", "percent" },
+        { "paramClip", 0.0f, "0%", "pc", "percent" },
+    };
+
+    for (const auto* uri : pluginUris)
+    {
+        const auto* plugin = host.findPlugin (uri);
+        ASSERT_NE (plugin, nullptr);
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (uri) + " " + c.symbol + " " + c.shown);
+            const auto* port = lilv_plugin_get_port_by_symbol (plugin, nodes.symbol (c.symbol));
+            ASSERT_NE (port, nullptr);
+            LilvNodes* units = lilv_port_get_value (plugin, port, nodes.uri (LV2_UNITS__unit));
+            ASSERT_EQ (lilv_nodes_size (units), 1u);
+            const auto* unit = lilv_nodes_get_first (units);
+            ASSERT_TRUE (lilv_node_is_uri (unit));
+            EXPECT_EQ (juce::String (lilv_node_as_uri (unit)).fromLastOccurrenceOf ("#", false, false), c.unitName);
+
+            LilvNode* type = lilv_world_get (host.getWorld(), unit, nodes.uri (LILV_NS_RDF "type"), nullptr);
+            EXPECT_TRUE (type != nullptr && lilv_node_equals (type, nodes.uri (LV2_UNITS__Unit)));
+            lilv_node_free (type);
+            EXPECT_EQ (unitProperty (unit, LILV_NS_RDFS "label"), c.unitLabel);
+
+            const auto render = unitProperty (unit, LV2_UNITS__render);
+            char shown[64] {};
+            std::snprintf (shown, sizeof (shown), render.toRawUTF8(), (double) c.value);
+            EXPECT_EQ (juce::String (shown), c.shown) << "render " << render;
             lilv_nodes_free (units);
         }
     }

@@ -4,11 +4,18 @@ namespace juce
 {
 namespace
 {
-    String unitForLabel (const String& label)
+    struct Unit { const char* symbol; const char* name; const char* label; };
+
+    /** The LV2 unit of a parameter's label, or nullptr. */
+    const Unit* findUnit (const String& label)
     {
-        if (label == "dB") return "db";
-        if (label == "%")  return "pc";
-        return {};
+        static constexpr Unit units[] { { "dB", "db", "decibels" }, { "%", "pc", "percent" } };
+
+        for (const auto& unit : units)
+            if (label == unit.symbol)
+                return &unit;
+
+        return nullptr;
     }
 }
 
@@ -18,7 +25,14 @@ VRXLv2ControlPort VRXLv2ControlPort::describe (const RangedAudioParameter& param
     VRXLv2ControlPort port;
     port.symbol = parameter.paramID;
     port.name = parameter.getName (1024);
-    port.unit = unitForLabel (parameter.getLabel());
+
+    if (const auto* unit = findUnit (parameter.getLabel()))
+    {
+        port.unit = unit->name;
+        port.unitLabel = unit->label;
+        port.unitSymbol = unit->symbol;
+    }
+
     port.minimum = range.start;
     port.maximum = range.end;
     port.defaultValue = parameter.convertFrom0to1 (parameter.getDefaultValue());

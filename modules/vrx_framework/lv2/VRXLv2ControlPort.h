@@ -9,8 +9,9 @@ namespace juce
 struct VRXLv2ControlPort
 {
     String symbol, name;
-    /** An LV2 unit's local name ("db", "pc"), or empty. */
-    String unit;
+    /** An LV2 unit's local name ("db", "pc"), or empty; its label ("decibels") and the
+        symbol values are shown with ("dB", the parameter's own label). */
+    String unit, unitLabel, unitSymbol;
     float minimum = 0.0f, maximum = 1.0f, defaultValue = 0.0f;
     bool isToggled = false;
     /** How many values a stepped range holds, for hosts' step sizes (pprops:rangeSteps); 0

@@ -52,6 +52,23 @@ namespace
         return literal << "\"";
     }
 
+    /** The fewest decimals that write a step (and so each multiple of it) exactly. */
+    int decimalsOf (float step)
+    {
+        int decimals = 0;
+
+        for (auto scaled = (double) step; decimals < 6 && std::abs (scaled - std::round (scaled)) > 1.0e-4 * scaled; scaled *= 10.0)
+            ++decimals;
+
+        return decimals;
+    }
+
+    /** The distance between two values of a stepped range. */
+    float stepOf (const VRXLv2ControlPort& control)
+    {
+        return (control.maximum - control.minimum) / (float) (control.rangeSteps - 1);
+    }
+
     /** A Turtle decimal, which needs its point. */
     String decimal (float value)
     {
@@ -117,6 +134,7 @@ String VRXLv2TurtleWriter::createManifest (const Array<Preset>& presets)
 String VRXLv2TurtleWriter::createPluginDescriptions (const Array<VRXLv2ControlPort>& controls)
 {
     String text (prefixes);
+    text << describeSteppedUnits (controls);
 
     for (const auto& plugin : VRXLv2Bundle::plugins)
         text << describePortGroups (plugin) << describePlugin (plugin, controls);
@@ -267,13 +285,56 @@ String VRXLv2TurtleWriter::describeControlPort (uint32 index, const VRXLv2Contro
         text << " ;\n\t\tpprops:rangeSteps " << control.rangeSteps;
 
     if (control.unit.isNotEmpty())
-        text << " ;\n\t\tunits:unit units:" << control.unit;
+        text << " ;\n\t\tunits:unit " << describeUnit (control);
 
     for (int i = 0; i < control.scalePoints.size(); ++i)
         text << " ;\n\t\tlv2:scalePoint [ rdfs:label " << quoted (control.scalePoints[i])
              << " ; rdf:value " << decimal ((float) i) << " ]";
 
     text << "\n\t]";
+    return text;
+}
+
+String VRXLv2TurtleWriter::describeUnit (const VRXLv2ControlPort& control)
+{
+    const auto steppedUnit = steppedUnitUri (control);
+    return steppedUnit.isEmpty() ? "units:" + control.unit : "<" + steppedUnit + ">";
+}
+
+String VRXLv2TurtleWriter::steppedUnitUri (const VRXLv2ControlPort& control)
+{
+    if (control.unit.isEmpty() || control.rangeSteps < 2)
+        return {};
+
+    // Named after the standard unit, which some hosts (Audacity) show by its name.
+    const auto decimals = decimalsOf (stepOf (control));
+    return String (VRXLv2Bundle::plugins[0].uri) + "#" + control.unit + (decimals > 0 ? "-" + String (decimals) : String());
+}
+
+String VRXLv2TurtleWriter::describeSteppedUnits (const Array<VRXLv2ControlPort>& controls)
+{
+    // A stepped knob's unit of its own shows its values with as many decimals as a step has:
+    // hosts that format a value by its unit (Ardour) would give the standard unit's three
+    // decimals to every whole step.
+    StringArray described;
+    String text;
+
+    for (const auto& control : controls)
+    {
+        const auto uri = steppedUnitUri (control);
+        if (uri.isEmpty() || described.contains (uri))
+            continue;
+
+        described.add (uri);
+        const auto symbol = control.unitSymbol.replace ("%", "%%");
+        const auto render = "%." + String (decimalsOf (stepOf (control))) + "f" + (control.unitSymbol == "%" ? symbol : " " + symbol);
+        text << "<" << uri << ">\n"
+             << "\ta units:Unit ;\n"
+             << "\trdfs:label " << quoted (control.unitLabel) << " ;\n"
+             << "\tunits:symbol " << quoted (control.unitSymbol) << " ;\n"
+             << "\tunits:render " << quoted (render) << " .\n\n";
+    }
+
     return text;
 }
 

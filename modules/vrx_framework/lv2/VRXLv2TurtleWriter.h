@@ -36,6 +36,12 @@ private:
     static String describePlugin (const VRXLv2Bundle::Plugin& plugin, const Array<VRXLv2ControlPort>& controls);
     static String describePortGroups (const VRXLv2Bundle::Plugin& plugin);
     static String describeControlPort (uint32 index, const VRXLv2ControlPort& control);
+    /** The port's unit: the standard one, or for a stepped range one that shows its steps. */
+    static String describeUnit (const VRXLv2ControlPort& control);
+    /** The URI of a stepped range's own unit, or empty for a port without one. */
+    static String steppedUnitUri (const VRXLv2ControlPort& control);
+    /** The description of each stepped range's own unit, once for both plug-ins. */
+    static String describeSteppedUnits (const Array<VRXLv2ControlPort>& controls);
     static String describeEnableAndLatencyPorts (const VRXLv2PortLayout& layout);
     static String describeAudioPort (uint32 index, const VRXLv2Bundle::Plugin& plugin, bool isInput, int channel);
     static String describeUi();
