@@ -38,13 +38,13 @@ void TarvokProcessor::process (const float* const* inputs, float* const* outputs
         return;
     }
 
-    for (int channel = 0; channel < numOutputChannels; ++channel)
-        dry.copyFrom (channel, 0, inputs[channel], numSamples);
-
+    // The chain works in place: the dry copy is taken in the input gain's pass.
+    jassert (inputs == outputs);
+    juce::ignoreUnused (inputs);
     auto* const* dryChannels = dry.getArrayOfWritePointers();
     const auto* const* dryInputs = dry.getArrayOfReadPointers();
 
-    inputLevel = measuredGain (inputGain, outputs, numSamples, numOutputChannels);
+    inputLevel = measuredGain (inputGain, outputs, numSamples, numOutputChannels, dryChannels);
 
     // With the clip stage on, a stereo punch runs inside its pass, where the envelopes'
     // recurrence overlaps the filters' work.
@@ -66,14 +66,17 @@ void TarvokProcessor::process (const float* const* inputs, float* const* outputs
     if (mixer.isEnabled())
         mixer.process (dryInputs, outputs, numSamples, numOutputChannels, numOutputChannels);
 
-    outputLevel = measuredGain (outputGain, outputs, numSamples, numOutputChannels);
+    outputLevel = measuredGain (outputGain, outputs, numSamples, numOutputChannels, nullptr);
 }
 
 float TarvokProcessor::measuredGain (juce::VRXGainProcessor& gain, float* const* outputs,
-                                    int numSamples, int numChannels)
+                                    int numSamples, int numChannels, float* const* copiesBeforeGain)
 {
     if (gain.isEnabled())
-        return gain.processMeasuringPeak (outputs, numSamples, numChannels);
+        return gain.processMeasuringPeak (outputs, numSamples, numChannels, copiesBeforeGain);
+
+    for (int channel = 0; copiesBeforeGain != nullptr && channel < numChannels; ++channel)
+        juce::FloatVectorOperations::copy (copiesBeforeGain[channel], outputs[channel], numSamples);
 
     return numChannels > 0 ? juce::VRXPeak::of (outputs[0], numSamples) : 0.0f;
 }

@@ -6,7 +6,8 @@
 /**
     The effect chain: input gain, punch, clip, dry/wet mix against a dry copy taken
     before the input gain, output gain; with peak levels before and after.
-    process() takes at most the block size it was prepared with.
+    process() works in place (inputs == outputs) and takes at most the block size it was
+    prepared with.
 */
 class TarvokProcessor : public juce::VRXProcessorBase
 {
@@ -30,8 +31,10 @@ public:
 private:
     /** Prepares every stage; reserves nothing. */
     void prepareStages (const juce::dsp::ProcessSpec& spec);
-    /** Applies a gain stage if it is enabled; returns the peak of channel 0 afterwards. */
-    static float measuredGain (juce::VRXGainProcessor& gain, float* const* outputs, int numSamples, int numChannels);
+    /** Applies a gain stage if it is enabled; returns the peak of channel 0 afterwards.
+        Given copiesBeforeGain, copies the samples there as they were before the gain. */
+    static float measuredGain (juce::VRXGainProcessor& gain, float* const* outputs, int numSamples,
+                               int numChannels, float* const* copiesBeforeGain);
 
     juce::AudioBuffer<float> dry;
 };

@@ -14,8 +14,11 @@ public:
                   int numSamples, int numInputChannels, int numOutputChannels) override;
 
     /** process() on the outputs, returning the peak magnitude of channel 0 afterwards
-        (0 for no samples or channels), measured in the same pass where the gain holds still. */
-    float processMeasuringPeak (float* const* outputs, int numSamples, int numChannels);
+        (0 for no samples or channels), measured in the same pass where the gain holds still.
+        Given copiesBeforeGain (one per channel), the samples are copied there as they were
+        before the gain, in that pass too. */
+    float processMeasuringPeak (float* const* outputs, int numSamples, int numChannels,
+                                float* const* copiesBeforeGain = nullptr);
 
     /** Any thread: a linear gain factor, never decibels. */
     void setGain (float linearGain) noexcept { gain.setTarget (linearGain); }

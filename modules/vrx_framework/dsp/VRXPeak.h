@@ -36,6 +36,31 @@ struct VRXPeak
         return largest (peaks, samples + i, numSamples - i);
     }
 
+    /** multiplyAndMeasure() after copying the samples to copy: one pass where a copy, the
+        gain and the peak would otherwise take three. */
+    static float copyMultiplyAndMeasure (float* samples, float* copy, float gain, int numSamples) noexcept
+    {
+        const auto gains = VRXFloat4::broadcast (gain);
+        auto peaks = VRXFloat4::zero();
+        int i = 0;
+        for (; i + 4 <= numSamples; i += 4)
+        {
+            const auto input = VRXFloat4::load (samples + i);
+            input.store (copy + i);
+            const auto x = input * gains;
+            x.store (samples + i);
+            peaks = VRXFloat4::max (peaks, VRXFloat4::abs (x));
+        }
+
+        for (int j = i; j < numSamples; ++j)
+        {
+            copy[j] = samples[j];
+            samples[j] *= gain;
+        }
+
+        return largest (peaks, samples + i, numSamples - i);
+    }
+
 private:
     static float largest (VRXFloat4 peaks, const float* rest, int numRest) noexcept
     {
