@@ -106,8 +106,10 @@ package() {
 run() {
     build_release tarvok_windows_tests
     mkdir -p "$WINEPREFIX"
-    # The first start of a prefix sets it up (some seconds); later ones find it ready.
-    with_virtual_display sh -c '"$0" wineboot --init && TARVOK_WINDOWS_TREE="$1" "$2" --gtest_brief=1 --gtest_color=no' \
+    # The first start of a prefix sets it up (some seconds); later ones find it ready. Wine
+    # names Unix files in the locale's character set: without a UTF-8 locale (a bare machine
+    # has none set) the tests' non-ASCII paths would reach Windows as other names.
+    LC_ALL=C.UTF-8 with_virtual_display sh -c '"$0" wineboot --init && TARVOK_WINDOWS_TREE="$1" "$2" --gtest_brief=1 --gtest_color=no' \
         "$wine" "$windows_dir" "$build_dir/tests/windows/tarvok_windows_tests"
 }
 
