@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "dsp/TarvokProcessor.h"
 #include "ReferenceEffect.h"
+#include "SampleComparison.h"
 #include "TestSignals.h"
 
 #include <cstring>
@@ -203,9 +204,8 @@ TEST (EffectChain, WholeEffectMatchesThePlainReferenceBitForBit)
         product.processBlock (productBlock, midi);
         reference.process (referenceBlock);
 
-        for (int channel = 0; channel < 2; ++channel)
-            ASSERT_EQ (std::memcmp (productBlock.getReadPointer (channel), referenceBlock.getReadPointer (channel),
-                                    (size_t) n * sizeof (float)), 0) << "block " << block << " channel " << channel;
+        juce::String difference;
+        ASSERT_EQ (countDifferingSamples (productBlock, referenceBlock, &difference), 0) << "block " << block << ", " << difference;
         ASSERT_EQ (product.lastInputLevel.load(), reference.inputLevel) << "block " << block;
         ASSERT_EQ (product.lastOutputLevel.load(), reference.outputLevel) << "block " << block;
     }
@@ -280,10 +280,9 @@ TEST (EffectChain, ExtremeSamplesMatchThePlainReferenceBitForBitWithAndWithoutPu
             product.processBlock (productBlock, midi);
             reference.process (referenceBlock);
 
-            for (int channel = 0; channel < 2; ++channel)
-                ASSERT_EQ (std::memcmp (productBlock.getReadPointer (channel), referenceBlock.getReadPointer (channel),
-                                        (size_t) n * sizeof (float)), 0)
-                    << testCase.name << ", block " << block << " channel " << channel;
+            juce::String difference;
+            ASSERT_EQ (countDifferingSamples (productBlock, referenceBlock, &difference), 0)
+                << testCase.name << ", block " << block << ", " << difference;
         }
     }
 }
