@@ -72,15 +72,10 @@ void VRXOversamplingBank::resetPair (int pair) noexcept
     state.delay = clearWhere (mask, state.delay);
 }
 
-void VRXOversamplingBank::restoreUnusedLanes (State& processed, const Lanes& lanes) const noexcept
+VRXFloat4 VRXOversamplingBank::unusedLanesOf (const Lanes& lanes) noexcept
 {
-    const auto unused = VRXFloat4::laneMask (lanes[0] == nullptr, lanes[1] == nullptr,
-                                             lanes[2] == nullptr, lanes[3] == nullptr);
-    for (size_t n = 0; n < state.up.size(); ++n)
-        processed.up[n] = VRXFloat4::select (unused, state.up[n], processed.up[n]);
-    for (size_t n = 0; n < state.down.size(); ++n)
-        processed.down[n] = VRXFloat4::select (unused, state.down[n], processed.down[n]);
-    processed.delay = VRXFloat4::select (unused, state.delay, processed.delay);
+    return VRXFloat4::laneMask (lanes[0] == nullptr, lanes[1] == nullptr,
+                                lanes[2] == nullptr, lanes[3] == nullptr);
 }
 
 int VRXOversamplingBank::laneBitsOf (const Lanes& lanes) noexcept

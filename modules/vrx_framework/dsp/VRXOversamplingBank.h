@@ -56,10 +56,12 @@ public:
         lanes; a lane the shape should not change must come back as it went in), and
         down-samples them back into the lanes. inFullQuads tells whether the two 2x samples
         lie in the part of the 2x block that a pass in groups of four covers, before a
-        remainder of two. The samples pass the edges on their way in and out.
+        remainder of two. The samples pass the edges on their way in and out. Always inlined:
+        at short blocks the setup around the filters is most of the work, and only within the
+        caller does it fold into the caller's own.
     */
     template <typename Shape, typename Edges = PlainEdges>
-    void process (const Lanes& lanes, int numSamples, Shape&& shape, Edges&& edges = {}) noexcept;
+    forcedinline void process (const Lanes& lanes, int numSamples, Shape&& shape, Edges&& edges = {}) noexcept;
 
 private:
     struct State
@@ -75,10 +77,15 @@ private:
     static forcedinline VRXFloat4 snapToZero (VRXFloat4 x) noexcept;
     /** Snaps the states of a processed block, keeps the old ones of lanes without a channel,
         and clears a pair that went non-finite. */
-    forcedinline void finishBlock (State& processed, const Lanes& lanes, VRXFloat4 lastUpsampled, VRXFloat4 lastOutput) noexcept;
-    void restoreUnusedLanes (State& processed, const Lanes& lanes) const noexcept;
+    forcedinline void finishBlock (const State& processed, const Lanes& lanes, VRXFloat4 lastUpsampled, VRXFloat4 lastOutput) noexcept;
+    /** Stores the processed states, snapped, straight into the bank's: where keepsOld, only
+        the lanes outside the unused mask. */
+    template <bool keepsOld>
+    forcedinline void storeSnapped (const State& processed, VRXFloat4 unused) noexcept;
     /** Bit K set where lane K has a channel. */
     static int laneBitsOf (const Lanes& lanes) noexcept;
+    /** All bits set in lane K where lane K has no channel. */
+    static VRXFloat4 unusedLanesOf (const Lanes& lanes) noexcept;
 
     std::array<VRXFloat4, upStages> upAlpha;
     std::array<VRXFloat4, downStages> downAlpha;
@@ -125,21 +132,30 @@ forcedinline VRXFloat4 VRXOversamplingBank::snapToZero (VRXFloat4 x) noexcept
     return VRXFloat4::bitAnd (keep, x);
 }
 
-forcedinline void VRXOversamplingBank::finishBlock (State& processed, const Lanes& lanes,
+template <bool keepsOld>
+forcedinline void VRXOversamplingBank::storeSnapped (const State& processed, VRXFloat4 unused) noexcept
+{
+    const auto kept = [unused] (VRXFloat4 old, VRXFloat4 now) { return keepsOld ? VRXFloat4::select (unused, old, now) : now; };
+
+    for (size_t n = 0; n < upStages; ++n)
+        state.up[n] = kept (state.up[n], snapToZero (processed.up[n]));
+    for (size_t n = 0; n < downStages; ++n)
+        state.down[n] = kept (state.down[n], snapToZero (processed.down[n]));
+    state.delay = kept (state.delay, processed.delay);
+}
+
+forcedinline void VRXOversamplingBank::finishBlock (const State& processed, const Lanes& lanes,
                                                     VRXFloat4 lastUpsampled, VRXFloat4 lastOutput) noexcept
 {
     constexpr int allLanes = 0b1111;
 
-    for (auto& memory : processed.up)
-        memory = snapToZero (memory);
-    for (auto& memory : processed.down)
-        memory = snapToZero (memory);
-
+    // Snapped straight into the bank's states: a second copy of them is a large part of a
+    // short block's work.
     const auto used = laneBitsOf (lanes);
-    if (used != allLanes)
-        restoreUnusedLanes (processed, lanes);
-
-    state = processed;
+    if (used == allLanes)
+        storeSnapped<false> (processed, VRXFloat4::zero());
+    else
+        storeSnapped<true> (processed, unusedLanesOf (lanes));
 
     // Finite means below infinity in magnitude, which neither infinity nor NaN is.
     const auto infinity = VRXFloat4::broadcast (std::numeric_limits<float>::infinity());
@@ -153,7 +169,7 @@ forcedinline void VRXOversamplingBank::finishBlock (State& processed, const Lane
 }
 
 template <typename Shape, typename Edges>
-void VRXOversamplingBank::process (const Lanes& lanes, int numSamples, Shape&& shape, Edges&& edges) noexcept
+forcedinline void VRXOversamplingBank::process (const Lanes& lanes, int numSamples, Shape&& shape, Edges&& edges) noexcept
 {
     if (numSamples <= 0)
         return;
