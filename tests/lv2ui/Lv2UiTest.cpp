@@ -1,4 +1,5 @@
 #include "Lv2TestUi.h"
+#include "SampleComparison.h"
 
 #include <gtest/gtest.h>
 #include <product/TarvokArtLayout.h>
@@ -159,10 +160,6 @@ TEST_F (Lv2UiTest, AWindowWhoseXConnectionIsClosedAsksToBeClosedAndThePluginPlay
     const auto expected = fresh.process (signal, 512);
     const auto output = plugin.process (signal, 512);
 
-    int differing = 0;
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < signal.getNumSamples(); ++i)
-            differing += output.getSample (channel, i) != expected.getSample (channel, i) ? 1 : 0;
-
-    EXPECT_EQ (differing, 0);
+    juce::String difference;
+    EXPECT_EQ (countDifferingSamples (output, expected, &difference), 0) << difference;
 }

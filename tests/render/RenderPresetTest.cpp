@@ -1,4 +1,5 @@
 #include "RenderFixture.h"
+#include "SampleComparison.h"
 #include "product/TarvokFactoryPresets.h"
 
 namespace
@@ -31,18 +32,6 @@ protected:
         return readAudio (file (output));
     }
 };
-
-bool sameSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
-        return false;
-
-    for (int channel = 0; channel < a.getNumChannels(); ++channel)
-        if (std::memcmp (a.getReadPointer (channel), b.getReadPointer (channel), sizeof (float) * (size_t) a.getNumSamples()) != 0)
-            return false;
-
-    return true;
-}
 }
 
 TEST_F (RenderPresetTest, ListPresetsNamesEveryPresetWithWhatItIsFor)
@@ -69,13 +58,13 @@ TEST_F (RenderPresetTest, APresetRendersAsItsValuesGivenOneByOne)
     {
         SCOPED_TRACE (preset.name);
         const auto byName = render ({ "--preset", preset.name.toUpperCase(), "--force" }, "preset.wav");
-        EXPECT_TRUE (sameSamples (byName, render (settingsOf (preset, { "--force" }), "settings.wav")));
+        EXPECT_EQ (countDifferingSamples (byName, render (settingsOf (preset, { "--force" }), "settings.wav")), 0);
     }
 
     const auto preset = TarvokFactoryPresets::all().getFirst();
     const auto layered = render ({ "--preset", preset.name, "--mix", "50", "--force" }, "preset.wav");
-    EXPECT_TRUE (sameSamples (layered, render (settingsOf (preset, { "--mix", "50", "--force" }), "settings.wav")));
-    EXPECT_FALSE (sameSamples (layered, render ({ "--preset", preset.name, "--force" }, "plain.wav")));
+    EXPECT_EQ (countDifferingSamples (layered, render (settingsOf (preset, { "--mix", "50", "--force" }), "settings.wav")), 0);
+    EXPECT_GT (countDifferingSamples (layered, render ({ "--preset", preset.name, "--force" }, "plain.wav")), 0);
 }
 
 TEST_F (RenderPresetTest, SummaryAndJsonNameThePreset)

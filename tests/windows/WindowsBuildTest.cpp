@@ -1,4 +1,5 @@
 #include "RenderFixture.h"
+#include "SampleComparison.h"
 
 #include <csignal>
 #include <iostream>
@@ -136,16 +137,6 @@ protected:
         EXPECT_EQ (colours.exitCode, 0) << colours.err;
         return colours.out.getIntValue();
     }
-
-    static bool sameSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-    {
-        if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples() || a.getNumSamples() == 0)
-            return false;
-        for (int channel = 0; channel < a.getNumChannels(); ++channel)
-            if (std::memcmp (a.getReadPointer (channel), b.getReadPointer (channel), sizeof (float) * (size_t) a.getNumSamples()) != 0)
-                return false;
-        return true;
-    }
 };
 
 TEST_F (WindowsBuild, ExposesTheLinuxParametersWithTheirRangesDefaultsAndTexts)
@@ -189,9 +180,10 @@ TEST_F (WindowsBuild, StateBlocksCrossBetweenLinuxAndWindowsByteForByte)
         EXPECT_GT (saved.getSize(), 0);
         EXPECT_EQ (bytesOf (restored), bytesOf (saved));
         EXPECT_EQ (bytesOf (back), bytesOf (saved));
-        // Every parameter really moved: the restored values are not the defaults.
         EXPECT_EQ (restoring.out, returning.out);
-        EXPECT_FALSE (restoring.out.contains ("| default 0.5 | value 0.5 |")) << restoring.out;
+        // Input and Output, whose defaults are 0.5, really moved: printed as the probe prints them.
+        const auto atDefault = "| default " + juce::String (0.5f, 6) + " | value " + juce::String (0.5f, 6) + " |";
+        EXPECT_FALSE (restoring.out.contains (atDefault)) << restoring.out;
     }
 }
 
@@ -318,11 +310,12 @@ TEST_F (WindowsBuild, OutputsEqualTheLinuxRenderersBitForBit)
         ASSERT_EQ (windowsProcess.exitCode, 0) << windowsProcess.err;
 
         const auto windowsVst3Samples = readAudio (windowsHosted);
-        EXPECT_TRUE (sameSamples (windowsVst3Samples, readAudio (linuxHosted)));
+        EXPECT_GT (windowsVst3Samples.getNumSamples(), 0);
+        EXPECT_EQ (countDifferingSamples (windowsVst3Samples, readAudio (linuxHosted)), 0);
         if (! outputCase.automated)
-            EXPECT_TRUE (sameSamples (windowsVst3Samples, readAudio (linuxRendered)));
+            EXPECT_EQ (countDifferingSamples (windowsVst3Samples, readAudio (linuxRendered)), 0);
         // The effect did something: the output is not the input.
-        EXPECT_FALSE (sameSamples (windowsVst3Samples, readAudio (input)));
+        EXPECT_GT (countDifferingSamples (windowsVst3Samples, readAudio (input)), 0);
         std::cout << "compared " << outputCase.describe() << ": " << windowsVst3Samples.getNumSamples() << " frames x "
                   << outputCase.channels << (HasFailure() ? " DIFFER" : " equal") << std::endl;
     }
