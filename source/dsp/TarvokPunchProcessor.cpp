@@ -14,9 +14,10 @@ void TarvokPunchProcessor::process (const float* const* inputs, float* const* ou
 {
     const auto numChannels = juce::jmin (numOutputChannels, (int) shapers.size());
 
-    if (numChannels == 2 && shapers[0].isEnabled() && shapers[1].isEnabled())
+    if (auto pair = pairFor (outputs, numSamples, numChannels))
     {
-        VRX::TransientShaperModelAProcessor::processPair (shapers[0], shapers[1], outputs[0], outputs[1], numSamples);
+        pair->processBlock (outputs[0], outputs[1], numSamples);
+        finishPair (*pair);
         return;
     }
 

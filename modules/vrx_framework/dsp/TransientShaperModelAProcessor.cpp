@@ -85,15 +85,6 @@ void TransientShaperModelAProcessor::Pair::processBlock (float* leftSamples, flo
     envelopes = local.envelopes;
 }
 
-void TransientShaperModelAProcessor::processPair (TransientShaperModelAProcessor& left, TransientShaperModelAProcessor& right,
-                                                  float* leftSamples, float* rightSamples, int numSamples) noexcept
-{
-    auto pair = Pair::of (left, right);
-    pair.followOnly = pair.leavesUnchanged (leftSamples, rightSamples, numSamples);
-    pair.processBlock (leftSamples, rightSamples, numSamples);
-    pair.storeInto (left, right);
-}
-
 void TransientShaperModelAProcessor::clearEnvelopesIfNotFinite() noexcept
 {
     // A NaN or infinity that reached the envelopes would otherwise stay there forever.

@@ -18,11 +18,6 @@ public:
     void process (const float* const* inputs, float* const* outputs,
                   int numSamples, int numInputChannels, int numOutputChannels) override;
 
-    /** Shapes two channels, each with its own shaper, in one pass of a Pair; where that
-        leaves the block unchanged, only the envelopes move. */
-    static void processPair (TransientShaperModelAProcessor& left, TransientShaperModelAProcessor& right,
-                             float* leftSamples, float* rightSamples, int numSamples) noexcept;
-
     /**
         Two shapers' envelopes side by side in one vector (fast left, fast right, slow left,
         slow right), computing exactly what each shaper's process() computes. It shapes or

@@ -31,7 +31,6 @@ struct VRXFloat4
     static VRXFloat4 broadcast (float x) noexcept              { return { Instructions::broadcast (x) }; }
     static VRXFloat4 zero() noexcept                           { return broadcast (0.0f); }
     static VRXFloat4 load (const float* source) noexcept        { return { Instructions::load (source) }; }
-    static VRXFloat4 loadAligned (const float* source) noexcept { return { Instructions::loadAligned (source) }; }
     void store (float* destination) const noexcept              { Instructions::store (destination, value); }
     void storeAligned (float* destination) const noexcept       { Instructions::storeAligned (destination, value); }
 

@@ -13,7 +13,6 @@ struct VRXFloat4NEON
     // Built in registers: four scalar stores read back as one vector would wait for the stores.
     static Native fromLanes (float a, float b, float c, float d) noexcept { return Native { a, b, c, d }; }
     static Native load (const float* source) noexcept           { return vld1q_f32 (source); }
-    static Native loadAligned (const float* source) noexcept    { return vld1q_f32 (source); }
     static void store (float* destination, Native x) noexcept        { vst1q_f32 (destination, x); }
     static void storeAligned (float* destination, Native x) noexcept { vst1q_f32 (destination, x); }
 

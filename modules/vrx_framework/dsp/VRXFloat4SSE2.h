@@ -13,7 +13,6 @@ struct VRXFloat4SSE2
     // Built in registers: four scalar stores read back as one vector would wait for the stores.
     static Native fromLanes (float a, float b, float c, float d) noexcept { return _mm_setr_ps (a, b, c, d); }
     static Native load (const float* source) noexcept           { return _mm_loadu_ps (source); }
-    static Native loadAligned (const float* source) noexcept    { return _mm_load_ps (source); }
     static void store (float* destination, Native x) noexcept        { _mm_storeu_ps (destination, x); }
     static void storeAligned (float* destination, Native x) noexcept { _mm_store_ps (destination, x); }
 

@@ -8,7 +8,7 @@ namespace
     constexpr intptr_t flushMask = 0x8040;
     intptr_t readControlRegister() noexcept          { return (intptr_t) _mm_getcsr(); }
     void writeControlRegister (intptr_t bits) noexcept { _mm_setcsr ((unsigned int) bits); }
-   #else
+   #elif JUCE_ARM && JUCE_64BIT
     constexpr intptr_t flushMask = 1 << 24;
 
     intptr_t readControlRegister() noexcept
@@ -19,6 +19,8 @@ namespace
     }
 
     void writeControlRegister (intptr_t bits) noexcept { asm volatile ("msr fpcr, %0" : : "r" (bits)); }
+   #else
+    #error "No denormal mode control for this processor"
    #endif
 }
 
