@@ -53,8 +53,9 @@ void VRXAudioProcessorBase::processBlockBypassed (AudioBuffer<float>& buffer, Mi
     for (auto channel = ins; channel < outs; ++channel)
         buffer.clear (channel, 0, buffer.getNumSamples());
 
-    if (outs == 2 && ins >= 1)
-        buffer.copyFrom (1, 0, buffer, ins - 1, 0, buffer.getNumSamples());
+    // A mono input feeds both outputs; a stereo one already holds both.
+    if (outs == 2 && ins == 1)
+        buffer.copyFrom (1, 0, buffer, 0, 0, buffer.getNumSamples());
 }
 
 void VRXAudioProcessorBase::getStateInformation (MemoryBlock& destData)
