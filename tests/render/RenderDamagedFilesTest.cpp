@@ -205,6 +205,42 @@ TEST_F (RenderClippedOutputs, IntegerFilesCountTheSamplesStoredAtFullScale)
     EXPECT_TRUE (floatJson["clipped_samples"].isVoid()) << "float keeps them";
 }
 
+// A file too short to measure its loudness gets a dry copy at the input's own level, which an
+// integer format clamps as it clamps the output: counted and reported the same way.
+TEST_F (RenderClippedOutputs, AnUnmatchedDryCopyCountsTheSamplesStoredAtFullScale)
+{
+    writeWav (file ("in.wav"), testSignal (2, 14400));
+    auto render = [this] (const juce::StringArray& outputOptions)
+    {
+        juce::StringArray arguments { "in.wav", "--clip-off", "--match-dry" };
+        arguments.addArray (outputOptions);
+        return run (arguments);
+    };
+
+    ASSERT_EQ (render ({ "-o", "float.wav", "--bits", "32", "-q" }).exitCode, 0);
+    const auto floatDry = readAudio (file ("float-dry.wav"));
+    juce::int64 expectedDry = 0;
+    for (int channel = 0; channel < floatDry.getNumChannels(); ++channel)
+        for (int index = 0; index < floatDry.getNumSamples(); ++index)
+            expectedDry += std::abs (floatDry.getSample (channel, index)) > 1.0f ? 1 : 0;
+    ASSERT_GT (expectedDry, 100);
+
+    const auto text = render ({ "-o", "text.wav", "--bits", "24" });
+    ASSERT_EQ (text.exitCode, 0) << text.err;
+    EXPECT_TRUE (text.out.contains ("  dry clipped  " + juce::String (expectedDry) + " samples stored at full scale in 24-bit")) << text.out;
+
+    const auto json = render ({ "-o", "json.wav", "--bits", "16", "--json" });
+    ASSERT_EQ (json.exitCode, 0) << json.err;
+    EXPECT_EQ ((juce::int64) parseJson (json.out)["dry_clipped_samples"], expectedDry) << json.out;
+
+    const auto quiet = render ({ "-o", "quiet.wav", "--bits", "24", "-q" });
+    ASSERT_EQ (quiet.exitCode, 0) << quiet.err;
+    EXPECT_TRUE (quiet.err.contains ("tarvok-render: warning: " + file ("quiet-dry.wav").getFullPathName() + ": ")) << quiet.err;
+
+    const auto floatJson = parseJson (render ({ "-o", "float2.wav", "--bits", "32", "--json" }).out);
+    EXPECT_TRUE (floatJson["dry_clipped_samples"].isVoid()) << "float keeps them";
+}
+
 namespace
 {
 double decibelsOf (float gain)
