@@ -1,7 +1,5 @@
 #include "TarvokManualFigures.h"
-#include "TarvokRenderOptions.h"
 #include "TarvokToneAnalysis.h"
-#include "processor/QuelmoraTarvokVeskAudioProcessor.h"
 #include "processor/TarvokParameters.h"
 #include "product/TarvokFactoryPresets.h"
 
@@ -239,18 +237,6 @@ juce::String TarvokManualFigures::presetFiguresTable (const std::vector<TarvokPr
         text << ";" << signedFigure (entry.highestTruePeakDbtp()) << "\n";
     }
     return text;
-}
-
-juce::StringArray TarvokManualFigures::rendererOptions()
-{
-    QuelmoraTarvokVeskAudioProcessor processor;
-    const auto help = TarvokRenderOptions::usage (processor);
-    juce::StringArray options;
-
-    for (auto at = help.indexOf ("--"); at >= 0; at = help.indexOf (at + 2, "--"))
-        options.addIfNotAlreadyThere (help.substring (at).initialSectionContainingOnly ("-abcdefghijklmnopqrstuvwxyz"));
-
-    return options;
 }
 
 juce::AudioBuffer<float> TarvokManualFigures::sine (double frequency, float peakDecibels, double seconds, double sampleRate)

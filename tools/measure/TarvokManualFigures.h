@@ -14,9 +14,6 @@ class TarvokManualFigures
 public:
     static std::map<juce::String, juce::String> measureAll();
 
-    /** The long options tarvok-render takes, as its help lists them ("--preset"). */
-    static juce::StringArray rendererOptions();
-
 private:
     using Figures = std::vector<std::pair<juce::String, juce::String>>;
 

@@ -1,5 +1,6 @@
 #include "TarvokManualFile.h"
 #include "TarvokManualFigures.h"
+#include "TarvokRenderOptions.h"
 #include "TarvokTestMaterial.h"
 #include <iostream>
 
@@ -95,7 +96,7 @@ int main (int argc, char* argv[])
         }
     }
 
-    const auto problems = manual.problemsAgainst (parts, TarvokManualFigures::rendererOptions());
+    const auto problems = manual.problemsAgainst (parts, TarvokRenderOptions::optionNames());
     for (const auto& problem : problems)
         std::cerr << "tarvok-measure: " << problem << "\n";
     return problems.isEmpty() ? 0 : 1;

@@ -310,6 +310,15 @@ TarvokRenderOptions TarvokRenderOptions::parse (const juce::StringArray& argumen
     return options;
 }
 
+juce::StringArray TarvokRenderOptions::optionNames()
+{
+    juce::StringArray names;
+    for (const auto& section : sections())
+        for (const auto& option : section.options)
+            names.addArray (option.names);
+    return names;
+}
+
 juce::String TarvokRenderOptions::usage (juce::AudioProcessor& processor)
 {
     juce::String help;

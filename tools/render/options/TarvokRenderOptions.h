@@ -13,6 +13,9 @@ public:
     /** The help text; parameter ranges are read from the processor's parameters. */
     static juce::String usage (juce::AudioProcessor& processor);
 
+    /** Every name the options go by, short and long ("-o", "--output"), as parse takes them. */
+    static juce::StringArray optionNames();
+
     static constexpr int defaultBlockSize = 512;
     static constexpr int maxBlockSize = 65536;
     static constexpr int maxJobs = 256;
