@@ -1,6 +1,9 @@
+#include "TarvokAudioFiles.h"
 #include "TarvokManualFile.h"
 #include "TarvokManualFigures.h"
+#include "TarvokRenderFailure.h"
 #include "TarvokRenderOptions.h"
+#include "TarvokSafeOutputFile.h"
 #include "TarvokTestMaterial.h"
 #include <iostream>
 
@@ -16,19 +19,33 @@ int usage()
     return 2;
 }
 
+/** A whole signal as a 24-bit WAV file, written as the renderer writes its outputs.
+    Throws TarvokRenderFailure when it cannot be written. */
+void writeWav (TarvokAudioFiles& formats, const juce::File& file, const juce::AudioBuffer<float>& signal)
+{
+    TarvokSafeOutputFile output (file);
+    {
+        const auto writer = TarvokAudioFiles::createWriter (formats.formatFor (file), output.createStream(),
+                                                            TarvokTestMaterial::sampleRate, signal.getNumChannels(), 24, file);
+        if (! writer->writeFromAudioSampleBuffer (signal, 0, signal.getNumSamples()))
+            throw TarvokRenderFailure::file (file.getFullPathName() + ": writing failed");
+    }
+    output.commit();
+}
+
 int writeMaterial (const juce::File& folder)
 {
     folder.createDirectory();
-    juce::WavAudioFormat wav;
+    TarvokAudioFiles formats;
 
     for (auto piece : TarvokTestMaterial::allPieces)
     {
         const auto file = folder.getChildFile (TarvokTestMaterial::nameOf (piece) + ".wav");
-        file.deleteFile();
-        const auto signal = TarvokTestMaterial::make (piece);
-        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (file.createOutputStream().release(),
-                                                                              TarvokTestMaterial::sampleRate, 2, 24, {}, 0));
-        if (writer == nullptr || ! writer->writeFromAudioSampleBuffer (signal, 0, signal.getNumSamples()))
+        try
+        {
+            writeWav (formats, file, TarvokTestMaterial::make (piece));
+        }
+        catch (const TarvokRenderFailure&)
         {
             std::cerr << "tarvok-measure: cannot write " << file.getFullPathName() << "\n";
             return 1;
