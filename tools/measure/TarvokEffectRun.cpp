@@ -1,12 +1,13 @@
 #include "TarvokEffectRun.h"
+#include "TarvokRenderer.h"
 #include "processor/QuelmoraTarvokVeskAudioProcessor.h"
 
 juce::AudioBuffer<float> TarvokEffectRun::process (const Settings& settings, const juce::AudioBuffer<float>& input,
                                                    double sampleRate)
 {
     QuelmoraTarvokVeskAudioProcessor processor;
+    TarvokRenderer::configure (processor, input.getNumChannels(), false, sampleRate, blockSize);
     juce::VRXFactoryPreset { {}, {}, settings }.applyTo (processor);
-    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor.prepareToPlay (sampleRate, blockSize);
 
     auto output = input;

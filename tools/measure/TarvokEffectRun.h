@@ -2,8 +2,9 @@
 
 #include <vrx_framework/vrx_framework.h>
 
-/** The plug-in run over a whole signal as a host runs it: settings set through the parameter
-    objects, then prepared and fed in blocks of a host's usual size. */
+/** The plug-in run over a whole signal as a host runs it: its buses and rate set up as the
+    renderer sets them, settings set through the parameter objects, then prepared and fed in
+    blocks of a host's usual size. */
 class TarvokEffectRun
 {
 public:
