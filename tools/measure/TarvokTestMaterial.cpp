@@ -1,41 +1,21 @@
 #include "TarvokTestMaterial.h"
+#include "TarvokDrumVoices.h"
 #include "TarvokStepPattern.h"
 
 namespace
 {
-constexpr auto stepSeconds = TarvokStepPattern::stepSeconds;
-constexpr double twoPi = juce::MathConstants<double>::twoPi;
-
-double kickAt (double t)
-{
-    // A sine swept from about 170 Hz down to 48 Hz, with a short beater click on top.
-    const auto sweep = 0.035;
-    const auto body = std::sin (twoPi * (48.0 * t + 120.0 * sweep * (1.0 - std::exp (-t / sweep)))) * std::exp (-t / 0.28);
-    return body + 0.5 * std::exp (-t / 0.0015);
-}
-
-double snareAt (double t, juce::int64 position, int channel)
-{
-    const auto tone = std::sin (twoPi * 190.0 * t) * std::exp (-t / 0.05);
-    const auto noise = TarvokStepPattern::hashedNoise (position, 0x5a17u + (juce::uint32) channel) * std::exp (-t / 0.09);
-    return 0.55 * tone + 0.8 * noise;
-}
-
-double hatAt (double t, juce::int64 position)
-{
-    // The difference of successive noise samples leaves mostly the top octaves.
-    return (TarvokStepPattern::hashedNoise (position, 0x4a7u) - TarvokStepPattern::hashedNoise (position - 1, 0x4a7u)) * std::exp (-t / 0.02);
-}
-
-double tomAt (double t)
-{
-    return std::sin (twoPi * (95.0 * t + 40.0 * 0.05 * (1.0 - std::exp (-t / 0.05)))) * std::exp (-t / 0.18);
-}
+// A kick swept from about 170 Hz down to 48 Hz, with a short beater click on top.
+constexpr TarvokDrumVoices::Kick kickVoice { { 48.0, 120.0, 0.035, 0.28 }, 0.5, 0.0015 };
+constexpr TarvokDrumVoices::Tone snareTone { 190.0, 0.05 };
+constexpr TarvokDrumVoices::SnareNoise snareNoise { 0.09 };
+constexpr TarvokDrumVoices::Hat hatVoice { 0.02 };
+constexpr TarvokDrumVoices::SweptSine tomVoice { 95.0, 40.0, 0.05, 0.18 };
+constexpr TarvokDrumVoices::BassEnvelope bassEnvelope { 0.55, 0.45, 0.12 };
 
 /** Six harmonics falling as 1/k: a soft saw. */
 double sawAt (double seconds, double frequency)
 {
-    const auto x = twoPi * frequency * seconds;
+    const auto x = juce::MathConstants<double>::twoPi * frequency * seconds;
     auto wave = 0.0;
     for (int harmonic = 1; harmonic <= 6; ++harmonic)
         wave += std::sin (harmonic * x) / harmonic;
@@ -44,12 +24,8 @@ double sawAt (double seconds, double frequency)
 
 double bassAt (double seconds)
 {
-    // Eighth notes on one root per beat; the line repeats every two bars.
-    constexpr double roots[] = { 41.20, 41.20, 49.00, 55.00, 41.20, 41.20, 36.71, 36.71 };
-    const auto beat = (int) (seconds / (stepSeconds * 4.0)) % (int) std::size (roots);
-    const auto t = std::fmod (seconds, stepSeconds * 2.0);
-    const auto envelope = juce::jmin (1.0, t / 0.004) * (0.55 + 0.45 * std::exp (-t / 0.12));
-    return sawAt (seconds, roots[beat]) * envelope;
+    const auto note = TarvokDrumVoices::bassNoteAt (seconds);
+    return sawAt (seconds, note.frequency) * bassEnvelope.at (note.secondsSinceNote);
 }
 }
 
@@ -73,18 +49,18 @@ struct TarvokTestMaterial::Voices
             double centre = 0.0, side[2] { 0.0, 0.0 };
 
             if (const auto t = TarvokStepPattern::secondsSinceHit (kickSteps, seconds); kick > 0 && t >= 0.0)
-                centre += kick * kickAt (t);
+                centre += kick * kickVoice.at (t);
             if (const auto t = TarvokStepPattern::secondsSinceHit (tomSteps, seconds); tom > 0 && t >= 0.0)
-                centre += tom * tomAt (t);
+                centre += tom * tomVoice.at (t);
             if (bass > 0)
                 centre += bass * bassAt (seconds);
 
             for (int channel = 0; channel < 2; ++channel)
             {
                 if (const auto t = TarvokStepPattern::secondsSinceHit (snareSteps, seconds); snare > 0 && t >= 0.0)
-                    side[channel] += snare * snareAt (t, i, channel);
+                    side[channel] += snare * (0.55 * snareTone.at (t) + 0.8 * snareNoise.at (t, i, channel));
                 if (const auto t = TarvokStepPattern::secondsSinceHit (hatSteps, seconds); hat > 0 && t >= 0.0)
-                    side[channel] += hat * (channel == 0 ? 0.8 : 1.0) * hatAt (t, i);
+                    side[channel] += hat * (channel == 0 ? 0.8 : 1.0) * hatVoice.at (t, i);
             }
 
             // A dense bus carries a room: the drums smeared by a slow low-pass, always there.

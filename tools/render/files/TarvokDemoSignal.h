@@ -26,11 +26,4 @@ public:
     };
 
     Frame frameAt (juce::int64 position) const noexcept;
-
-private:
-    static float kick (double secondsSinceHit) noexcept;
-    static float snareTone (double secondsSinceHit) noexcept;
-    static float snareNoise (double secondsSinceHit, juce::int64 position, int channel) noexcept;
-    static float hat (double secondsSinceHit, juce::int64 position) noexcept;
-    static float bass (double secondsSinceNote, double seconds, double frequency) noexcept;
 };
