@@ -121,15 +121,17 @@ std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderJob (const Job& job, 
     TarvokAudioFiles formats; // one per render: renders run on threads of their own
     auto result = renderOutput (job, label, formats, 0.0, onProgress);
 
+    // The dry copy is matched to the processed file's integrated loudness; as it is without --match-dry.
+    const auto match = job.dry != juce::File() && settings.matchesDry ? TarvokDryMatch::of (*result->stats) : std::nullopt;
+
+    // Where the pair does not fit at the output's loudness, the output is rendered again, lower.
+    if (match && match->outputTrimDecibels < 0.0)
+        result = renderOutput (job, label, formats, match->outputTrimDecibels, onProgress);
+
+    measureWrittenFile (job, formats, *result);
+
     if (job.dry != juce::File())
     {
-        // Matched to the processed file's integrated loudness; as it is without --match-dry.
-        const auto match = settings.matchesDry ? TarvokDryMatch::of (*result->stats) : std::nullopt;
-
-        // Where the pair does not fit at the output's loudness, the output is rendered again, lower.
-        if (match && match->outputTrimDecibels < 0.0)
-            result = renderOutput (job, label, formats, match->outputTrimDecibels, onProgress);
-
         result->dryMatched = settings.matchesDry;
         if (match)
         {
@@ -195,14 +197,21 @@ std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderOutput (const Job& jo
         result->output = job.output;
         if (result->bitDepth != TarvokAudioFiles::floatBitDepth)
             result->clippedSamples = result->stats->getOutputSamplesBeyondFullScale();
-
-        // What the file holds differs from the float output only where its format clamped it.
-        if (result->clippedSamples.value_or (0) > 0)
-            TarvokRenderer::measureWritten (*formats.openInput (job.output).reader, *result->stats, helperThreadsPerJob());
     }
 
     result->elapsedSeconds = (juce::Time::getMillisecondCounterHiRes() - startMs) / 1000.0;
     return result;
+}
+
+void TarvokRenderApp::measureWrittenFile (const Job& job, TarvokAudioFiles& formats, TarvokRenderResult& result) const
+{
+    // What the file holds differs from the float output only where its format clamped it.
+    if (result.clippedSamples.value_or (0) == 0)
+        return;
+
+    const auto startMs = juce::Time::getMillisecondCounterHiRes();
+    TarvokRenderer::measureWritten (*formats.openInput (job.output).reader, *result.stats, helperThreadsPerJob());
+    result.elapsedSeconds += (juce::Time::getMillisecondCounterHiRes() - startMs) / 1000.0;
 }
 
 void TarvokRenderApp::report (const TarvokRenderResult& result, const Job& job)

@@ -29,6 +29,9 @@ private:
     std::unique_ptr<TarvokRenderResult> renderOutput (const Job& job, const juce::String& label, TarvokAudioFiles& formats,
                                                       double outputTrimDecibels,
                                                       const std::function<bool (double secondsDone)>& onProgress) const;
+    /** Where an integer file clamped the output, measures what the file holds into the result's
+        figures; the time it takes counts as the render's. */
+    void measureWrittenFile (const Job& job, TarvokAudioFiles& formats, TarvokRenderResult& result) const;
     void report (const TarvokRenderResult& result, const Job& job);
     void writeDry (const Job& job, TarvokAudioFiles& formats, float gain, TarvokRenderResult& result) const;
     static std::vector<TarvokRenderResult::Setting> settingsOf (juce::AudioProcessor& processor, const TarvokAutomation& automation);
