@@ -17,3 +17,14 @@ build_release() {
 with_virtual_display() {
     xvfb-run -a -s "-screen 0 1920x1200x24" "$@"
 }
+
+# For scripts with a build and a run step (functions `build` and `run`): does the step the
+# first argument names, or both for `all`, the default.
+build_or_run() {
+    case "${1:-all}" in
+        build) build ;;
+        run) run ;;
+        all) build && run ;;
+        *) echo "usage: $0 [build|run|all]" >&2; exit 2 ;;
+    esac
+}

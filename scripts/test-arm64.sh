@@ -33,9 +33,4 @@ run() {
         "$arm64_dir/tarvok_arm64_dsp_tests" --gtest_brief=1 --gtest_color=no
 }
 
-case "${1:-all}" in
-    build) build ;;
-    run) run ;;
-    all) build && run ;;
-    *) echo "usage: $0 [build|run|all]" >&2; exit 2 ;;
-esac
+build_or_run "$@"

@@ -113,9 +113,4 @@ run() {
         "$wine" "$windows_dir" "$build_dir/tests/windows/tarvok_windows_tests"
 }
 
-case "${1:-all}" in
-    build) build ;;
-    run) run ;;
-    all) build && run ;;
-    *) echo "usage: $0 [build|run|all]" >&2; exit 2 ;;
-esac
+build_or_run "$@"

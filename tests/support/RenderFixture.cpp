@@ -13,13 +13,18 @@ void RenderFixture::TearDown()
 
 RenderFixture::Result RenderFixture::run (const juce::StringArray& arguments) const
 {
-    const auto logs = juce::File::createTempFile ("tarvok-render-log");
+    return runCommand (commandLine (arguments));
+}
+
+RenderFixture::Result RenderFixture::runCommand (const juce::StringArray& line, const juce::StringArray& environment) const
+{
+    const auto logs = juce::File::createTempFile ("tarvok-command-log");
     const auto outFile = logs.withFileExtension ("out"), errFile = logs.withFileExtension ("err");
-    const auto exit = ChildProgram::run (commandLine (arguments), { {}, folder, outFile, errFile });
+    const auto exit = ChildProgram::run (line, { environment, folder, outFile, errFile });
 
     Result result { exit.code, outFile.loadFileAsString(), errFile.loadFileAsString() };
     if (exit.signal != 0)
-        result.err << "\n[tarvok-render " << exit.describe() << "]";
+        result.err << "\n[" << line[0].fromLastOccurrenceOf ("/", false, false) << " " << exit.describe() << "]";
     outFile.deleteFile();
     errFile.deleteFile();
     return result;

@@ -23,6 +23,10 @@ protected:
     /** Runs the program in the scratch folder and waits for it. */
     Result run (const juce::StringArray& arguments) const;
 
+    /** Runs any command line in the scratch folder, with the environment changed as
+        ChildProgram's options say, and waits for it. */
+    Result runCommand (const juce::StringArray& line, const juce::StringArray& environment = {}) const;
+
     /** Starts the program in the scratch folder, its output discarded. */
     std::unique_ptr<ChildProgram> start (const juce::StringArray& arguments) const;
 

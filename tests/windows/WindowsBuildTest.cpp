@@ -44,12 +44,6 @@ namespace
     {
         return "Z:" + file.getFullPathName().replaceCharacter ('/', '\\');
     }
-
-    struct Outcome
-    {
-        int exitCode = -1;
-        juce::String out, err;
-    };
 }
 
 class WindowsBuild : public RenderFixture
@@ -64,46 +58,43 @@ protected:
             ASSERT_TRUE (program.existsAsFile()) << program.getFullPathName();
     }
 
-    Outcome runCommand (const juce::StringArray& line, const juce::StringArray& environment = {}) const
+    /** Runs the command in the scratch folder; Windows programs end their lines with CR LF,
+        which come back as LF. */
+    Result runWithUnixLineEnds (const juce::StringArray& line, const juce::StringArray& environment = {}) const
     {
-        const auto outFile = file ("command.out"), errFile = file ("command.err");
-        const auto exit = ChildProgram::run (line, { environment, folder, outFile, errFile });
-        // Windows programs end their lines with CR LF.
-        Outcome outcome { exit.code, outFile.loadFileAsString().replace ("\r\n", "\n"), errFile.loadFileAsString().replace ("\r\n", "\n") };
-        if (exit.signal != 0)
-            outcome.err << "\n[" << exit.describe() << "]";
-        outFile.deleteFile();
-        errFile.deleteFile();
-        return outcome;
+        auto result = runCommand (line, environment);
+        result.out = result.out.replace ("\r\n", "\n");
+        result.err = result.err.replace ("\r\n", "\n");
+        return result;
     }
 
     // The probe's arguments are files or plain words; files are passed in each system's form.
     using Argument = std::variant<juce::String, juce::File>;
 
-    Outcome linuxProbe (const std::vector<Argument>& arguments) const
+    Result linuxProbe (const std::vector<Argument>& arguments) const
     {
         juce::StringArray line { TARVOK_LINUX_PROBE, TARVOK_LINUX_VST3 };
         for (const auto& argument : arguments)
             line.add (std::holds_alternative<juce::File> (argument) ? std::get<juce::File> (argument).getFullPathName()
                                                                     : std::get<juce::String> (argument));
         // The editor's settings file goes into the scratch folder, not the user's own.
-        return runCommand (line, { "HOME=" + folder.getFullPathName(), "XDG_CONFIG_HOME=" });
+        return runWithUnixLineEnds (line, { "HOME=" + folder.getFullPathName(), "XDG_CONFIG_HOME=" });
     }
 
-    Outcome windowsProbeRun (const std::vector<Argument>& arguments) const
+    Result windowsProbeRun (const std::vector<Argument>& arguments) const
     {
         juce::StringArray line { wine.getFullPathName(), windowsProbe().getFullPathName(), windowsPath (windowsVst3()) };
         for (const auto& argument : arguments)
             line.add (std::holds_alternative<juce::File> (argument) ? windowsPath (std::get<juce::File> (argument))
                                                                     : std::get<juce::String> (argument));
-        return runCommand (line);
+        return runWithUnixLineEnds (line);
     }
 
-    Outcome windowsRender (const juce::StringArray& arguments) const
+    Result windowsRender (const juce::StringArray& arguments) const
     {
         juce::StringArray line { wine.getFullPathName(), windowsRenderer().getFullPathName() };
         line.addArray (arguments);
-        return runCommand (line);
+        return runWithUnixLineEnds (line);
     }
 
     // Parameter name to the probe's index for it.
@@ -131,9 +122,9 @@ protected:
     /** Saves the screen's area (WIDTHxHEIGHT+X+Y) as a PNG file; the number of colours in it. */
     int photographScreen (const juce::File& png, const juce::String& area) const
     {
-        const auto taken = runCommand ({ "/usr/bin/import", "-window", "root", "-crop", area, png.getFullPathName() });
+        const auto taken = runWithUnixLineEnds ({ "/usr/bin/import", "-window", "root", "-crop", area, png.getFullPathName() });
         EXPECT_EQ (taken.exitCode, 0) << taken.err;
-        const auto colours = runCommand ({ "/usr/bin/identify", "-format", "%k", png.getFullPathName() });
+        const auto colours = runWithUnixLineEnds ({ "/usr/bin/identify", "-format", "%k", png.getFullPathName() });
         EXPECT_EQ (colours.exitCode, 0) << colours.err;
         return colours.out.getIntValue();
     }

@@ -12,29 +12,19 @@ namespace
     VRXLv2UIInstance& uiOf (LV2UI_Handle handle)        { return *static_cast<VRXLv2UIInstance*> (handle); }
 
     /** Runs a call from the host; an exception stops here, as the host expects none, and
-        the host gets the fallback. */
-    template <typename Call, typename Result = std::invoke_result_t<Call>>
-    Result guarded (Call&& call, Result fallback = {}) noexcept
+        the host gets the fallback, or without one a value-initialised result (none for void). */
+    template <typename Call, typename... Fallback>
+    std::invoke_result_t<Call> guarded (Call&& call, Fallback... fallback) noexcept
     {
+        static_assert (sizeof... (Fallback) <= 1, "at most one fallback");
+
         try
         {
             return call();
         }
         catch (...)
         {
-            return fallback;
-        }
-    }
-
-    template <typename Call>
-    void guardedVoid (Call&& call) noexcept
-    {
-        try
-        {
-            call();
-        }
-        catch (...)
-        {
+            return std::invoke_result_t<Call> (fallback...);
         }
     }
 
@@ -79,8 +69,8 @@ namespace
             [] (LV2_Handle handle, uint32_t port, void* data) { pluginOf (handle).connectPort (port, data); },
             [] (LV2_Handle handle) { pluginOf (handle).activate(); },
             [] (LV2_Handle handle, uint32_t numSamples) { pluginOf (handle).run (numSamples); },
-            [] (LV2_Handle handle) { guardedVoid ([&] { pluginOf (handle).deactivate(); }); },
-            [] (LV2_Handle handle) { guardedVoid ([&] { delete &pluginOf (handle); }); },
+            [] (LV2_Handle handle) { guarded ([&] { pluginOf (handle).deactivate(); }); },
+            [] (LV2_Handle handle) { guarded ([&] { delete &pluginOf (handle); }); },
             pluginExtensionData
         };
     }
@@ -137,10 +127,10 @@ LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor (uint32_t index)
     static const LV2UI_Descriptor descriptor {
         juce::VRXLv2Bundle::uiUri,
         juce::instantiateUi,
-        [] (LV2UI_Handle handle) { juce::guardedVoid ([&] { delete &juce::uiOf (handle); }); },
+        [] (LV2UI_Handle handle) { juce::guarded ([&] { delete &juce::uiOf (handle); }); },
         [] (LV2UI_Handle handle, uint32_t port, uint32_t bufferSize, uint32_t format, const void* buffer)
         {
-            juce::guardedVoid ([&] { juce::uiOf (handle).portEvent (port, bufferSize, format, buffer); });
+            juce::guarded ([&] { juce::uiOf (handle).portEvent (port, bufferSize, format, buffer); });
         },
         juce::uiExtensionData
     };

@@ -1,10 +1,9 @@
 #include "VRXLv2.h"
+#include "VRXLv2MessageDispatch.h"
 #include "VRXLv2HostDrivenLoop.h"
 
 namespace juce
 {
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-
 VRXLv2HostDrivenLoop::VRXLv2HostDrivenLoop()
 {
     messageThread->stop();

@@ -1,11 +1,9 @@
 #include "VRXLv2.h"
+#include "VRXLv2MessageDispatch.h"
 #include "VRXLv2MessageThread.h"
 
 namespace juce
 {
-// Implemented in JUCE's juce_linux_Messaging.cpp.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-
 VRXLv2MessageThread::VRXLv2MessageThread() : Thread ("VRX LV2 message thread")
 {
     start();
