@@ -91,6 +91,9 @@ void VRXLv2PluginInstance::activate() noexcept
 
 void VRXLv2PluginInstance::prepare()
 {
+    // Values the host has already set count from the start, as a host's settings before
+    // playback do, rather than ramping in from the defaults.
+    applyControlPorts();
     processor->setRateAndBufferSizeDetails (sampleRate, maxBlockSize);
     processor->prepareToPlay (sampleRate, maxBlockSize);
     bypassed.setSize ((int) layout.numChannels, maxBlockSize);
@@ -155,7 +158,7 @@ void VRXLv2PluginInstance::startBlock() noexcept
     }
 
     // The first block since activate(): nothing of an earlier activation, and no ramp
-    // towards the ports' values, set before or after activate(), is heard.
+    // towards values set after activate(), is heard.
     processor->startAfresh();
     processedShare.setCurrentAndTargetValue (target);
     startPending = false;
