@@ -201,21 +201,49 @@ TEST (DenormalMode, ProcessBlocksGuardFlushesDenormalInputsAndResultsThenRestore
 {
     // processBlock's guard: MXCSR's FTZ and DAZ on x86-64, FPCR's FZ on arm64, set for the
     // scope whether the thread had them or not, and the thread's own mode back afterwards.
+    // On x86-64 a thread may also have only one of the two, which the guard must not take
+    // for both.
     volatile float denormal = 1.0e-40f, small = 1.0e-20f;
-
-    for (const auto threadFlushes : { false, true })
+    const auto flushesInputs = [&] { return denormal * 1.0f == 0.0f; };
+    // By its bits: where denormal inputs read as zero, a comparison reads one as zero too.
+    const auto flushesResults = [&]
     {
-        juce::FloatVectorOperations::disableDenormalisedNumberSupport (threadFlushes);
-        ASSERT_EQ (denormal * 1.0f == 0.0f, threadFlushes);
+        const float product = small * small;
+        juce::uint32 bits;
+        std::memcpy (&bits, &product, sizeof (bits));
+        return bits == 0;
+    };
+
+    struct ThreadMode { const char* name; bool flushInputs, flushResults; };
+    std::vector<ThreadMode> threadModes { { "neither", false, false }, { "both", true, true } };
+   #if JUCE_USE_SSE_INTRINSICS
+    threadModes.push_back ({ "results only (FTZ)", false, true });
+    threadModes.push_back ({ "inputs only (DAZ)", true, false });
+    const auto setThreadMode = [] (const ThreadMode& mode)
+    {
+        _mm_setcsr ((_mm_getcsr() & ~0x8040u) | (mode.flushInputs ? 0x0040u : 0u) | (mode.flushResults ? 0x8000u : 0u));
+    };
+   #else
+    const auto setThreadMode = [] (const ThreadMode& mode)
+    {
+        juce::FloatVectorOperations::disableDenormalisedNumberSupport (mode.flushInputs);
+    };
+   #endif
+
+    for (const auto& mode : threadModes)
+    {
+        setThreadMode (mode);
+        ASSERT_EQ (flushesInputs(), mode.flushInputs) << mode.name;
+        ASSERT_EQ (flushesResults(), mode.flushResults) << mode.name;
 
         {
             const juce::VRXScopedNoDenormals noDenormals;
-            EXPECT_EQ (denormal * 1.0f, 0.0f) << "a denormal input reads as zero";
-            EXPECT_EQ (small * small, 0.0f) << "a denormal result becomes zero";
+            EXPECT_TRUE (flushesInputs()) << mode.name << ": a denormal input reads as zero";
+            EXPECT_TRUE (flushesResults()) << mode.name << ": a denormal result becomes zero";
         }
 
-        EXPECT_EQ (denormal * 1.0f, threadFlushes ? 0.0f : 1.0e-40f);
-        EXPECT_EQ (juce::FloatVectorOperations::areDenormalsDisabled(), threadFlushes);
+        EXPECT_EQ (flushesInputs(), mode.flushInputs) << mode.name << ": the thread's mode is back";
+        EXPECT_EQ (flushesResults(), mode.flushResults) << mode.name;
     }
 
     juce::FloatVectorOperations::disableDenormalisedNumberSupport (false);

@@ -22,23 +22,36 @@ namespace
    #else
     #error "No denormal mode control for this processor"
    #endif
+
+    // The operands of the probe in threadFlushesDenormals(): volatile, so that the compiler
+    // cannot work the products out in its own mode.
+    volatile float smallestNormal = std::numeric_limits<float>::min(), half = 0.5f;
+    volatile float denormal = 0x1p-130f, twoToThe30 = 0x1p30f;
 }
 
 VRXScopedNoDenormals::VRXScopedNoDenormals() noexcept
-    : saved (readControlRegister())
+    : restores (! threadFlushesDenormals())
 {
-    if (needsRestoring())
+    if (restores)
+    {
+        saved = readControlRegister();
         writeControlRegister (saved | flushMask);
+    }
 }
 
 VRXScopedNoDenormals::~VRXScopedNoDenormals() noexcept
 {
-    if (needsRestoring())
+    if (restores)
         writeControlRegister (saved);
 }
 
-bool VRXScopedNoDenormals::needsRestoring() const noexcept
+bool VRXScopedNoDenormals::threadFlushesDenormals() noexcept
 {
-    return (saved & flushMask) != flushMask;
+    // The smallest normal float halved is a denormal result, which only flush-to-zero makes 0;
+    // a denormal times 2^30 is a normal result, 0 only where denormal inputs read as zero.
+    // The products are compared by their bits: a comparison too reads a denormal as zero
+    // where inputs are flushed.
+    const auto isZero = [] (float x) { uint32 bits; std::memcpy (&bits, &x, sizeof (bits)); return bits == 0; };
+    return isZero (smallestNormal * half) && isZero (denormal * twoToThe30);
 }
 } // namespace juce
