@@ -1,38 +1,5 @@
 namespace juce
 {
-namespace
-{
-    /** FloatVectorOperations::multiply by a constant, the same operation per sample, inlined:
-        the call and its checks cost more than a short block's work. */
-    void multiplyInPlace (float* samples, float gain, int numSamples) noexcept
-    {
-        const auto gains = VRXFloat4::broadcast (gain);
-        int i = 0;
-        for (; i + 4 <= numSamples; i += 4)
-            (VRXFloat4::load (samples + i) * gains).store (samples + i);
-        for (; i < numSamples; ++i)
-            samples[i] *= gain;
-    }
-
-    /** multiplyInPlace() after copying the samples to copy, in the same pass. */
-    void copyAndMultiply (float* samples, float* copy, float gain, int numSamples) noexcept
-    {
-        const auto gains = VRXFloat4::broadcast (gain);
-        int i = 0;
-        for (; i + 4 <= numSamples; i += 4)
-        {
-            const auto x = VRXFloat4::load (samples + i);
-            x.store (copy + i);
-            (x * gains).store (samples + i);
-        }
-        for (; i < numSamples; ++i)
-        {
-            copy[i] = samples[i];
-            samples[i] *= gain;
-        }
-    }
-}
-
 void VRXGainProcessor::prepare (double newSampleRate, int newBlockSize)
 {
     VRXProcessorBase::prepare (newSampleRate, newBlockSize);
@@ -61,17 +28,14 @@ float VRXGainProcessor::processMeasuringPeak (float* const* outputs, int numSamp
     gain.forNextValues (numSamples,
                         [&] (int start, int count, float g)
                         {
-                            if (copiesBeforeGain == nullptr)
+                            const auto copyOf = [&] (int channel)
                             {
-                                peak = jmax (peak, VRXPeak::multiplyAndMeasure (outputs[0] + start, g, count));
-                                for (int channel = 1; channel < numChannels; ++channel)
-                                    multiplyInPlace (outputs[channel] + start, g, count);
-                                return;
-                            }
+                                return copiesBeforeGain != nullptr ? copiesBeforeGain[channel] + start : nullptr;
+                            };
 
-                            peak = jmax (peak, VRXPeak::copyMultiplyAndMeasure (outputs[0] + start, copiesBeforeGain[0] + start, g, count));
+                            peak = jmax (peak, VRXPeak::applyGain<true> (outputs[0] + start, copyOf (0), g, count));
                             for (int channel = 1; channel < numChannels; ++channel)
-                                copyAndMultiply (outputs[channel] + start, copiesBeforeGain[channel] + start, g, count);
+                                VRXPeak::applyGain<false> (outputs[channel] + start, copyOf (channel), g, count);
                         },
                         [&] (int start, int count, const float* gains)
                         {

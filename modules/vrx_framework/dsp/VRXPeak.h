@@ -17,28 +17,12 @@ struct VRXPeak
         return largest (peaks, samples + i, numSamples - i);
     }
 
-    /** Multiplies the samples by gain in place and returns the largest magnitude of the result. */
-    static float multiplyAndMeasure (float* samples, float gain, int numSamples) noexcept
-    {
-        const auto gains = VRXFloat4::broadcast (gain);
-        auto peaks = VRXFloat4::zero();
-        int i = 0;
-        for (; i + 4 <= numSamples; i += 4)
-        {
-            const auto x = VRXFloat4::load (samples + i) * gains;
-            x.store (samples + i);
-            peaks = VRXFloat4::max (peaks, VRXFloat4::abs (x));
-        }
-
-        for (int j = i; j < numSamples; ++j)
-            samples[j] *= gain;
-
-        return largest (peaks, samples + i, numSamples - i);
-    }
-
-    /** multiplyAndMeasure() after copying the samples to copy: one pass where a copy, the
-        gain and the peak would otherwise take three. */
-    static float copyMultiplyAndMeasure (float* samples, float* copy, float gain, int numSamples) noexcept
+    /** Multiplies the samples by gain in place, after copying them to copyBefore where that is
+        given, in one pass; returns the largest magnitude of the result where measured, else 0.
+        The product is FloatVectorOperations::multiply's, inlined: the call and its checks cost
+        more than a short block's work. */
+    template <bool measured>
+    static float applyGain (float* samples, float* copyBefore, float gain, int numSamples) noexcept
     {
         const auto gains = VRXFloat4::broadcast (gain);
         auto peaks = VRXFloat4::zero();
@@ -46,19 +30,23 @@ struct VRXPeak
         for (; i + 4 <= numSamples; i += 4)
         {
             const auto input = VRXFloat4::load (samples + i);
-            input.store (copy + i);
+            if (copyBefore != nullptr)
+                input.store (copyBefore + i);
+
             const auto x = input * gains;
             x.store (samples + i);
-            peaks = VRXFloat4::max (peaks, VRXFloat4::abs (x));
+            if constexpr (measured)
+                peaks = VRXFloat4::max (peaks, VRXFloat4::abs (x));
         }
 
         for (int j = i; j < numSamples; ++j)
         {
-            copy[j] = samples[j];
+            if (copyBefore != nullptr)
+                copyBefore[j] = samples[j];
             samples[j] *= gain;
         }
 
-        return largest (peaks, samples + i, numSamples - i);
+        return measured ? largest (peaks, samples + i, numSamples - i) : 0.0f;
     }
 
 private:
