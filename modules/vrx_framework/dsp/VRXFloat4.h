@@ -97,6 +97,12 @@ struct VRXFloat4
     /** [a1, a3, b1, b3] */
     static VRXFloat4 oddLanes (VRXFloat4 a, VRXFloat4 b) noexcept       { return { Instructions::oddLanes (a.value, b.value) }; }
 
+    /** How many of a block's numSamples are left after its groups of four: at most three.
+        A loop over them that counts to this is one the compiler sees is short, and leaves as
+        it is instead of vectorising it for long runs that never come, which would cost a
+        short block more than its work. */
+    static int remainderOfGroups (int numSamples) noexcept { return numSamples > 0 ? numSamples & 3 : 0; }
+
     /** Rows become columns: r0..r3 hold four lanes each, afterwards rK holds lane K of each. */
     static void transpose (VRXFloat4& r0, VRXFloat4& r1, VRXFloat4& r2, VRXFloat4& r3) noexcept
     {

@@ -10,7 +10,7 @@ namespace
         int i = 0;
         for (; i + 4 <= numSamples; i += 4)
             (VRXFloat4::load (wet + i) * wetGain + VRXFloat4::load (dry + i) * dryGain).store (wet + i);
-        for (; i < numSamples; ++i)
+        for (const auto end = i + VRXFloat4::remainderOfGroups (numSamples); i < end; ++i)
             wet[i] = wet[i] * m + dry[i] * (1.0f - m);
     }
 }

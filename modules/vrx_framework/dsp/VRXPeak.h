@@ -14,7 +14,7 @@ struct VRXPeak
         for (; i + 4 <= numSamples; i += 4)
             peaks = VRXFloat4::max (peaks, VRXFloat4::abs (VRXFloat4::load (samples + i)));
 
-        return largest (peaks, samples + i, numSamples - i);
+        return largest (peaks, samples + i, VRXFloat4::remainderOfGroups (numSamples));
     }
 
     /** Multiplies the samples by gain in place, after copying them to copyBefore where that is
@@ -39,14 +39,15 @@ struct VRXPeak
                 peaks = VRXFloat4::max (peaks, VRXFloat4::abs (x));
         }
 
-        for (int j = i; j < numSamples; ++j)
+        const auto numRest = VRXFloat4::remainderOfGroups (numSamples);
+        for (int j = 0; j < numRest; ++j)
         {
             if (copyBefore != nullptr)
-                copyBefore[j] = samples[j];
-            samples[j] *= gain;
+                copyBefore[i + j] = samples[i + j];
+            samples[i + j] *= gain;
         }
 
-        return measured ? largest (peaks, samples + i, numSamples - i) : 0.0f;
+        return measured ? largest (peaks, samples + i, numRest) : 0.0f;
     }
 
 private:
