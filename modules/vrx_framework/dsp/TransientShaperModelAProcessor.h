@@ -127,12 +127,19 @@ inline TransientShaperModelAProcessor::Pair TransientShaperModelAProcessor::Pair
 
 inline void TransientShaperModelAProcessor::Pair::storeInto (TransientShaperModelAProcessor& left, TransientShaperModelAProcessor& right) const noexcept
 {
+    // A NaN or infinity would stay in the envelopes for good, so a shaper with either of its
+    // two envelopes not finite (not below infinity in magnitude) starts again from zero.
+    using juce::VRXFloat4;
+    const auto finite = VRXFloat4::laneBits (VRXFloat4::lessThan (VRXFloat4::abs (envelopes),
+                                                                  VRXFloat4::broadcast (std::numeric_limits<float>::infinity())));
     const auto lanes = envelopes.toArray();
-    left.fastEnvelope = lanes[0];
-    right.fastEnvelope = lanes[1];
-    left.slowEnvelope = lanes[2];
-    right.slowEnvelope = lanes[3];
-    left.clearEnvelopesIfNotFinite();
-    right.clearEnvelopesIfNotFinite();
+    const auto store = [&lanes] (TransientShaperModelAProcessor& shaper, bool bothFinite, size_t fastLane)
+    {
+        shaper.fastEnvelope = bothFinite ? lanes[fastLane] : 0.0f;
+        shaper.slowEnvelope = bothFinite ? lanes[fastLane + 2] : 0.0f;
+    };
+
+    store (left, (finite & 0b0101) == 0b0101, 0);
+    store (right, (finite & 0b1010) == 0b1010, 1);
 }
 } // namespace VRX

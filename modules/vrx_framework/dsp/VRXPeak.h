@@ -14,7 +14,7 @@ struct VRXPeak
         for (; i + 4 <= numSamples; i += 4)
             peaks = VRXFloat4::max (peaks, VRXFloat4::abs (VRXFloat4::load (samples + i)));
 
-        return largest (peaks, samples + i, VRXFloat4::remainderOfGroups (numSamples));
+        return largest (peaks, i > 0, samples + i, VRXFloat4::remainderOfGroups (numSamples));
     }
 
     /** Multiplies the samples by gain in place, after copying them to copyBefore where that is
@@ -47,15 +47,18 @@ struct VRXPeak
             samples[i + j] *= gain;
         }
 
-        return measured ? largest (peaks, samples + i, numRest) : 0.0f;
+        return measured ? largest (peaks, i > 0, samples + i, numRest) : 0.0f;
     }
 
 private:
-    static float largest (VRXFloat4 peaks, const float* rest, int numRest) noexcept
+    /** The largest of the lanes of the groups' peaks, if there were any groups, and of the
+        magnitudes of the rest. */
+    static float largest (VRXFloat4 peaks, bool anyGroups, const float* rest, int numRest) noexcept
     {
         auto peak = 0.0f;
-        for (auto lane : peaks.toArray())
-            peak = jmax (peak, lane);
+        if (anyGroups)
+            for (auto lane : peaks.toArray())
+                peak = jmax (peak, lane);
         for (int i = 0; i < numRest; ++i)
             peak = jmax (peak, std::abs (rest[i]));
         return peak;
