@@ -203,16 +203,19 @@ TEST (DenormalMode, ProcessBlocksGuardFlushesDenormalInputsAndResultsThenRestore
     // scope whether the thread had them or not, and the thread's own mode back afterwards.
     // On x86-64 a thread may also have only one of the two, which the guard must not take
     // for both.
-    volatile float denormal = 1.0e-40f, small = 1.0e-20f;
-    const auto flushesInputs = [&] { return denormal * 1.0f == 0.0f; };
-    // By its bits: where denormal inputs read as zero, a comparison reads one as zero too.
-    const auto flushesResults = [&]
+    // Each by its product's bits, as a comparison too reads a denormal as zero where inputs
+    // are flushed: a denormal times 2^30 is a normal result, zero only where denormal inputs
+    // read as zero; the square of 1e-20 is a denormal result, zero only where such results are
+    // flushed.
+    volatile float denormal = 1.0e-40f, twoToThe30 = 0x1p30f, small = 1.0e-20f;
+    const auto isZero = [] (float x)
     {
-        const float product = small * small;
         juce::uint32 bits;
-        std::memcpy (&bits, &product, sizeof (bits));
+        std::memcpy (&bits, &x, sizeof (bits));
         return bits == 0;
     };
+    const auto flushesInputs = [&] { return isZero (denormal * twoToThe30); };
+    const auto flushesResults = [&] { return isZero (small * small); };
 
     struct ThreadMode { const char* name; bool flushInputs, flushResults; };
     std::vector<ThreadMode> threadModes { { "neither", false, false }, { "both", true, true } };
