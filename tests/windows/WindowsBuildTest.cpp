@@ -304,7 +304,9 @@ TEST_F (WindowsBuild, OutputsEqualTheLinuxRenderersBitForBit)
         EXPECT_GT (windowsVst3Samples.getNumSamples(), 0);
         EXPECT_EQ (countDifferingSamples (windowsVst3Samples, readAudio (linuxHosted)), 0);
         if (! outputCase.automated)
+        {
             EXPECT_EQ (countDifferingSamples (windowsVst3Samples, readAudio (linuxRendered)), 0);
+        }
         // The effect did something: the output is not the input.
         EXPECT_GT (countDifferingSamples (windowsVst3Samples, readAudio (input)), 0);
         std::cout << "compared " << outputCase.describe() << ": " << windowsVst3Samples.getNumSamples() << " frames x "
