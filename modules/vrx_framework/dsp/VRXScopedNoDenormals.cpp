@@ -25,8 +25,8 @@ namespace
 
     // The operands of the probe in threadFlushesDenormals(): volatile, so that the compiler
     // cannot work the products out in its own mode.
-    volatile float smallestNormal = std::numeric_limits<float>::min(), half = 0.5f;
-    volatile float denormal = 0x1p-130f, twoToThe30 = 0x1p30f;
+    const volatile float smallestNormal = std::numeric_limits<float>::min(), half = 0.5f;
+    const volatile float denormal = 0x1p-130f, twoToThe30 = 0x1p30f;
 }
 
 VRXScopedNoDenormals::VRXScopedNoDenormals() noexcept
