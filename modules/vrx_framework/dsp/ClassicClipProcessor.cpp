@@ -218,9 +218,7 @@ void ClassicClipProcessor::processWithDry (float* const* wet, float* const* dry,
     }
     else if (driveMode == Drive::perSample)
     {
-        drive.forNextValues (numSamples,
-                             [this] (int start, int count, float gain) { std::fill_n (driveGains.data() + start, count, gain); },
-                             [this] (int start, int count, const float* gains) { std::copy_n (gains, count, driveGains.data() + start); });
+        drive.writeNextValues (driveGains.data(), numSamples);
     }
 
     WetEdges edges { std::nullopt, driveMode, VRXFloat4::broadcast (drive.getTargetValue()), driveGains.data(),

@@ -49,14 +49,19 @@ public:
 
             float values[maxRun];
             const auto count = jmin (maxRun, numSamples - start);
-            auto local = smoothed; // a copy the compiler can keep in registers
-            for (int i = 0; i < count; ++i)
-                values[i] = local.getNextValue();
-            smoothed = local;
-
+            writeNextValues (values, count);
             ramp (start, count, values);
             start += count;
         }
+    }
+
+    /** Audio thread: the next numSamples values, one per sample, into values. */
+    void writeNextValues (float* values, int numSamples) noexcept
+    {
+        auto local = smoothed; // a copy the compiler can keep in registers
+        for (int i = 0; i < numSamples; ++i)
+            values[i] = local.getNextValue();
+        smoothed = local;
     }
 
     /** Audio thread: multiplies sample i of every channel by the next value, once per i. */
