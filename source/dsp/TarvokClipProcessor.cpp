@@ -23,8 +23,7 @@ void TarvokClipProcessor::processDry (const float* const* inputs, float* const* 
 void TarvokClipProcessor::processWithDry (float* const* wet, float* const* dry, int numSamples, int numChannels,
                                           VRX::TransientShaperModelAProcessor::Pair* shaperFirst)
 {
+    jassert (shaperFirst == nullptr || clips());
     if (classic.isEnabled())
         classic.processWithDry (wet, dry, numSamples, numChannels, shaperFirst);
-    else if (shaperFirst != nullptr)
-        shaperFirst->processBlock (wet[0], wet[1], numSamples);
 }

@@ -13,9 +13,12 @@ public:
     void processDry (const float* const* inputs, float* const* outputs,
                      int numSamples, int numInputChannels, int numOutputChannels) override;
     /** process() on the wet channels and processDry() on the dry copy, in one pass; a
-        shaper pair given runs on the wet channels first. */
+        shaper pair given, only where the stage clips(), runs on the wet channels first. */
     void processWithDry (float* const* wet, float* const* dry, int numSamples, int numChannels,
                          VRX::TransientShaperModelAProcessor::Pair* shaperFirst = nullptr);
+
+    /** Whether a block handed over is clipped: the stage and its clipper both on. */
+    bool clips() const noexcept { return isEnabled() && classic.isEnabled(); }
 
     VRX::ClassicClipProcessor classic;
 };

@@ -47,17 +47,18 @@ void TarvokProcessor::process (const float* const* inputs, float* const* outputs
     inputLevel = measuredGain (inputGain, outputs, numSamples, numOutputChannels, dryChannels);
 
     // With the clip stage on, a stereo punch runs inside its pass, where the envelopes'
-    // recurrence overlaps the filters' work.
-    auto punchInClip = punch.isEnabled() && clip.isEnabled() ? punch.pairFor (outputs, numSamples, numOutputChannels)
-                                                             : std::nullopt;
-    if (punch.isEnabled())
+    // recurrence overlaps the filters' work. Which stages are on is read once: another
+    // thread may switch one at any moment.
+    const auto punching = punch.isEnabled(), clipping = clip.clips();
+    auto punchInClip = punching && clipping ? punch.pairFor (outputs, numSamples, numOutputChannels) : std::nullopt;
+    if (punching)
     {
         if (! punchInClip)
             punch.process (outputs, outputs, numSamples, numInputChannels, numOutputChannels);
         punch.processDry (dryInputs, dryChannels, numSamples, numOutputChannels, numOutputChannels);
     }
 
-    if (clip.isEnabled())
+    if (clipping)
         clip.processWithDry (outputs, dryChannels, numSamples, numOutputChannels, punchInClip ? &*punchInClip : nullptr);
 
     if (punchInClip)
