@@ -1,8 +1,7 @@
 #include "TarvokRenderStats.h"
 
-TarvokRenderStats::TarvokRenderStats (int numInputChannels, int outputChannels, double rate, Measures measures)
-    : numOutputChannels (outputChannels), sampleRate (rate), measuresLoudnessOfFile (measures.loudness),
-      input (numInputChannels, rate, measures), output (outputChannels, rate, measures)
+TarvokRenderStats::TarvokRenderStats (int numInputChannels, int numOutputChannels, double sampleRate, Measures measures)
+    : input (numInputChannels, sampleRate, measures), output (numOutputChannels, sampleRate, measures)
 {
 }
 
@@ -14,10 +13,10 @@ std::vector<TarvokChunkThreads::Feed> TarvokRenderStats::getFeeds()
     return feeds;
 }
 
-std::vector<TarvokChunkThreads::Feed> TarvokRenderStats::measureStoredSignal()
+std::vector<TarvokChunkThreads::Feed> TarvokRenderStats::measureStoredSignal (int numChannels, double sampleRate)
 {
     // The picture shows the processor's output; the file's level over time is not drawn.
-    stored = std::make_unique<Signal> (numOutputChannels, sampleRate, Measures { measuresLoudnessOfFile, false });
+    stored = std::make_unique<Signal> (numChannels, sampleRate, Measures { measuresLoudness(), false });
     std::vector<TarvokChunkThreads::Feed> feeds;
     stored->addFeeds (feeds, 0);
     return feeds;

@@ -33,7 +33,7 @@ public:
     /** Every counter and meter, each with the signal it takes. */
     std::vector<TarvokChunkThreads::Feed> getFeeds();
     /** Starts measuring the written file, as one signal: the counters and meters it is fed to. */
-    std::vector<TarvokChunkThreads::Feed> measureStoredSignal();
+    std::vector<TarvokChunkThreads::Feed> measureStoredSignal (int numChannels, double sampleRate);
 
     /** The processor's levels after a block of numSamples. */
     void addLevels (float inputLevel, float outputLevel, int numSamples);
@@ -99,9 +99,6 @@ private:
     std::optional<double> rmsChange (const Signal& result) const;
     std::optional<double> loudnessGain (const Signal& result) const;
 
-    const int numOutputChannels;
-    const double sampleRate;
-    const bool measuresLoudnessOfFile;
     Signal input, output;
     std::unique_ptr<Signal> stored;
     juce::int64 position = 0;

@@ -95,7 +95,7 @@ void TarvokRenderer::measureWritten (juce::AudioFormatReader& written, TarvokRen
     const auto numChannels = (int) written.numChannels;
     const auto blockSize = TarvokChunkThreads::framesPerChunk;
     juce::AudioBuffer<float> block (numChannels, blockSize);
-    TarvokChunkThreads threads ({ numChannels }, stats.measureStoredSignal(), helperThreads, blockSize);
+    TarvokChunkThreads threads ({ numChannels }, stats.measureStoredSignal (numChannels, written.sampleRate), helperThreads, blockSize);
 
     for (juce::int64 done = 0; done < written.lengthInSamples; done += blockSize)
     {
