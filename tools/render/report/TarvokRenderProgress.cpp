@@ -1,5 +1,4 @@
 #include "TarvokRenderProgress.h"
-#include "TarvokPlatform.h"
 #include <cstdio>
 #include <numeric>
 
@@ -24,11 +23,6 @@ TarvokRenderProgress::TarvokRenderProgress (const juce::StringArray& labelsToSho
 TarvokRenderProgress::~TarvokRenderProgress()
 {
     clearLine();
-}
-
-bool TarvokRenderProgress::stderrIsTerminal()
-{
-    return TarvokPlatform::isStderrATerminal();
 }
 
 void TarvokRenderProgress::update (size_t index, double seconds) noexcept

@@ -26,9 +26,6 @@ public:
     /** Redraws the bar if it is due. */
     void draw();
 
-    /** True when stderr is a terminal, the only place a bar that redraws itself belongs. */
-    static bool stderrIsTerminal();
-
     static juce::String formatLine (const juce::String& label, double fraction, double realtimeFactor);
 
     /** Takes the bar off the screen (before other output), until the next draw(). */

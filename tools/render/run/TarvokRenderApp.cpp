@@ -2,6 +2,7 @@
 #include "TarvokDryMatch.h"
 #include "TarvokInterruptFlag.h"
 #include "TarvokParallelJobs.h"
+#include "TarvokPlatform.h"
 #include "TarvokPresetChoice.h"
 #include "TarvokRenderFailure.h"
 #include "TarvokRenderJson.h"
@@ -80,7 +81,7 @@ void TarvokRenderApp::renderAll()
         lengths.push_back (jobs[index].seconds);
     }
 
-    TarvokRenderProgress progress (labels, lengths, settings.showsProgress && TarvokRenderProgress::stderrIsTerminal());
+    TarvokRenderProgress progress (labels, lengths, settings.showsProgress && TarvokPlatform::isStderrATerminal());
     TarvokParallelJobs parallel (jobs.size(), settings.threadBudget);
     std::vector<std::unique_ptr<TarvokRenderResult>> results (jobs.size());
     size_t numReported = 0;
