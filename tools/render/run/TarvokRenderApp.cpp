@@ -120,15 +120,24 @@ std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderJob (const Job& job, 
                                                                 const std::function<bool (double)>& onProgress) const
 {
     TarvokAudioFiles formats; // one per render: renders run on threads of their own
-    auto result = renderOutput (job, label, formats, 0.0, onProgress);
+    auto rendered = renderOutput (job, label, formats, 0.0, onProgress);
 
     // The dry copy is matched to the processed file's integrated loudness; as it is without --match-dry.
-    const auto match = job.dry != juce::File() && settings.matchesDry ? TarvokDryMatch::of (*result->stats) : std::nullopt;
+    const auto match = job.dry != juce::File() && settings.matchesDry ? TarvokDryMatch::of (*rendered.result->stats) : std::nullopt;
 
-    // Where the pair does not fit at the output's loudness, the output is rendered again, lower.
+    // Where the pair does not fit at the output's loudness, the output is rendered again, lower,
+    // and only that one is moved into place: the first file goes before the second is begun,
+    // as both are written to the same temporary file.
     if (match && match->outputTrimDecibels < 0.0)
-        result = renderOutput (job, label, formats, match->outputTrimDecibels, onProgress);
+    {
+        const auto firstPassSeconds = rendered.result->elapsedSeconds;
+        rendered = {};
+        rendered = renderOutput (job, label, formats, match->outputTrimDecibels, onProgress);
+        rendered.result->elapsedSeconds += firstPassSeconds;
+    }
 
+    commitOutput (rendered, job);
+    auto result = std::move (rendered.result);
     measureWrittenFile (job, formats, *result);
 
     if (job.dry != juce::File())
@@ -146,9 +155,9 @@ std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderJob (const Job& job, 
     return result;
 }
 
-std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderOutput (const Job& job, const juce::String& label, TarvokAudioFiles& formats,
-                                                                   double outputTrimDecibels,
-                                                                   const std::function<bool (double)>& onProgress) const
+TarvokRenderApp::Rendered TarvokRenderApp::renderOutput (const Job& job, const juce::String& label, TarvokAudioFiles& formats,
+                                                         double outputTrimDecibels,
+                                                         const std::function<bool (double)>& onProgress) const
 {
     const auto source = plan.openSource (job, formats);
 
@@ -192,16 +201,20 @@ std::unique_ptr<TarvokRenderResult> TarvokRenderApp::renderOutput (const Job& jo
     result->stats = renderer.render (*source, writer.get(), [&] (juce::int64 samplesDone) { return onProgress ((double) samplesDone / source->sampleRate); });
 
     writer.reset(); // completes the file's header before it is moved into place
-    if (safeOutput != nullptr)
-    {
-        safeOutput->commit();
-        result->output = job.output;
-        if (result->bitDepth != TarvokAudioFiles::floatBitDepth)
-            result->clippedSamples = result->stats->getOutputSamplesBeyondFullScale();
-    }
-
     result->elapsedSeconds = (juce::Time::getMillisecondCounterHiRes() - startMs) / 1000.0;
-    return result;
+    return { std::move (result), std::move (safeOutput) };
+}
+
+void TarvokRenderApp::commitOutput (Rendered& rendered, const Job& job)
+{
+    if (rendered.output == nullptr)
+        return;
+
+    rendered.output->commit();
+    auto& result = *rendered.result;
+    result.output = job.output;
+    if (result.bitDepth != TarvokAudioFiles::floatBitDepth)
+        result.clippedSamples = result.stats->getOutputSamplesBeyondFullScale();
 }
 
 void TarvokRenderApp::measureWrittenFile (const Job& job, TarvokAudioFiles& formats, TarvokRenderResult& result) const

@@ -2,6 +2,7 @@
 
 #include "TarvokRenderPlan.h"
 #include "TarvokRenderResult.h"
+#include "TarvokSafeOutputFile.h"
 #include <iosfwd>
 
 /**
@@ -25,10 +26,18 @@ private:
     void renderAll();
     std::unique_ptr<TarvokRenderResult> renderJob (const Job& job, const juce::String& label,
                                                    const std::function<bool (double secondsDone)>& onProgress) const;
+    /** A render whose output file, if any, is written but not yet in place. */
+    struct Rendered
+    {
+        std::unique_ptr<TarvokRenderResult> result;
+        std::unique_ptr<TarvokSafeOutputFile> output;
+    };
+
     /** Renders the job's input into its output (if any), lowered by a trim after the processor. */
-    std::unique_ptr<TarvokRenderResult> renderOutput (const Job& job, const juce::String& label, TarvokAudioFiles& formats,
-                                                      double outputTrimDecibels,
-                                                      const std::function<bool (double secondsDone)>& onProgress) const;
+    Rendered renderOutput (const Job& job, const juce::String& label, TarvokAudioFiles& formats, double outputTrimDecibels,
+                           const std::function<bool (double secondsDone)>& onProgress) const;
+    /** Moves a render's output file into place. */
+    static void commitOutput (Rendered& rendered, const Job& job);
     /** Where an integer file clamped the output, measures what the file holds into the result's
         figures; the time it takes counts as the render's. */
     void measureWrittenFile (const Job& job, TarvokAudioFiles& formats, TarvokRenderResult& result) const;
