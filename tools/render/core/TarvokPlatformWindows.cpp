@@ -8,14 +8,18 @@ namespace
 {
     void (*interruptHandler) (int) = nullptr;
 
-    // Windows calls this on a thread of its own; answering TRUE keeps the process alive until
-    // the render loop has seen the interrupt and removed its temporary file.
+    // Windows calls this on a thread of its own. For Ctrl+C and Ctrl+Break, answering TRUE
+    // lets the render loop see the interrupt and remove its temporary file. A closed console
+    // ends the process as soon as this returns, so for that the handler waits (Windows allows
+    // it about five seconds) while the render loop cleans up and the process exits.
     BOOL WINAPI handleConsoleEvent (DWORD event)
     {
         if (interruptHandler == nullptr || (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT))
             return FALSE;
 
         interruptHandler ((int) event);
+        if (event == CTRL_CLOSE_EVENT)
+            Sleep (4000);
         return TRUE;
     }
 
