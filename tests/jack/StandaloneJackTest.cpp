@@ -133,11 +133,8 @@ protected:
     /** True once a window of the product's name shows on the test's display. */
     bool standaloneWindowShows() const
     {
-        const auto tree = file ("windows.txt");
-        tree.deleteFile();
-        return ChildProgram::run ({ TARVOK_XWININFO_PROGRAM, "-root", "-tree", "-display", displayName() },
-                                  ChildProgram::Options { {}, {}, tree, {} }).succeeded()
-            && tree.loadFileAsString().contains (TARVOK_PRODUCT_NAME);
+        const auto tree = ChildProgram::runAndRead ({ TARVOK_XWININFO_PROGRAM, "-root", "-tree", "-display", displayName() });
+        return tree.exit.succeeded() && tree.text.contains (TARVOK_PRODUCT_NAME);
     }
 
     juce::File home() const { return file ("home"); }

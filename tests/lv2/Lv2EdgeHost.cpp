@@ -10,6 +10,7 @@
 // 2: no instance; 3: the outputs differ; 4: no go file within a minute. Anything that ends
 // the process otherwise (an abort, an X error exit) is the fault the tests look for.
 #include "Lv2TestInstance.h"
+#include "SampleComparison.h"
 #include "TestSignals.h"
 
 #include <sys/resource.h>
@@ -85,17 +86,6 @@ bool waitForGo (const Options& options)
 
     return false;
 }
-
-int countDiffering (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    int count = 0;
-
-    for (int channel = 0; channel < a.getNumChannels(); ++channel)
-        for (int i = 0; i < a.getNumSamples(); ++i)
-            count += a.getSample (channel, i) != b.getSample (channel, i) ? 1 : 0;
-
-    return count;
-}
 }
 
 int main (int argc, char** argv)
@@ -154,7 +144,7 @@ int main (int argc, char** argv)
     std::this_thread::sleep_for (std::chrono::milliseconds (300));
 
     const auto expected = ordinary.process (input, blockSize);
-    const auto differing = countDiffering (output, expected);
+    const auto differing = countDifferingSamples (output, expected);
     std::cout << differing << " samples differ from an ordinary instance's output\n";
-    return differing == 0 && countDiffering (output, input) > 0 ? 0 : 3;
+    return differing == 0 && countDifferingSamples (output, input) > 0 ? 0 : 3;
 }
