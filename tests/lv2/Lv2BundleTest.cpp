@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <regex>
 
 #include <processor/QuelmoraTarvokVeskAudioProcessor.h>
 #include <product/TarvokFactoryPresets.h>
@@ -175,7 +176,11 @@ TEST_F (Lv2BundleTest, SteppedKnobsShowTheirValuesAsWholeStepsWithTheirUnit)
             lilv_node_free (type);
             EXPECT_EQ (unitProperty (unit, LILV_NS_RDFS "label"), c.unitLabel);
 
+            // The pattern is the bundle's text used as a printf format: it must hold exactly one
+            // float conversion, besides literal percent signs, before it is used as one.
             const auto render = unitProperty (unit, LV2_UNITS__render);
+            ASSERT_TRUE (std::regex_match (render.replace ("%%", "").toStdString(), std::regex ("[^%]*%\\.[0-9]f[^%]*")))
+                << "render " << render;
             char shown[64] {};
             std::snprintf (shown, sizeof (shown), render.toRawUTF8(), (double) c.value);
             EXPECT_EQ (juce::String (shown), c.shown) << "render " << render;
