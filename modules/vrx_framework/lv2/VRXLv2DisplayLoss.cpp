@@ -25,6 +25,17 @@ namespace
         std::exit (1);
     }
 
+    /** Forgets the display when JUCE closes it at its shutdown: a later instance in the same
+        process opens another one, perhaps at the same address. */
+    struct ForgetAtShutdown : DeletedAtShutdown
+    {
+        ~ForgetAtShutdown() override
+        {
+            watched = nullptr;
+            lost = false;
+        }
+    };
+
     void keepRunning (::Display* display, void*)
     {
         // Xlib calls this after every failed call on the dead connection: once is enough.
@@ -40,9 +51,13 @@ void VRXLv2DisplayLoss::watch()
     if (display == nullptr || watched.exchange (display) == display)
         return;
 
+    new ForgetAtShutdown();
+
     // Xlib's default handler of a lost connection ends the process itself, whatever the
-    // exit handler; JUCE sets none in a plug-in.
-    hostsHandler = X11Symbols::getInstance()->xSetIOErrorHandler (onIOError);
+    // exit handler; JUCE sets none in a plug-in. Installed once: a second time it would take
+    // itself for the host's.
+    static const auto installed = [] { hostsHandler = X11Symbols::getInstance()->xSetIOErrorHandler (onIOError); return true; }();
+    ignoreUnused (installed);
 
     // The exit handler (Xlib 1.7 and later) is not among the functions JUCE binds, so it is
     // looked up in the library JUCE has loaded.
