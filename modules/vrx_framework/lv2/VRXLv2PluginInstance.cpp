@@ -140,8 +140,11 @@ void VRXLv2PluginInstance::run (uint32 numSamples) noexcept
         if (inputs[channel] != outputs[channel])
             std::copy (inputs[channel], inputs[channel] + numSamples, outputs[channel]);
 
-    for (int start = 0; start < (int) numSamples; start += maxBlockSize)
-        processPiece (start, jmin (maxBlockSize, (int) numSamples - start));
+    // Whole, as the processor splits a long block itself and meters all of it; in pieces only
+    // while a fade runs, which the bypassed copy's buffer bounds.
+    const auto piece = processedShare.isSmoothing() ? maxBlockSize : (int) numSamples;
+    for (int start = 0; start < (int) numSamples; start += piece)
+        processPiece (start, jmin (piece, (int) numSamples - start));
 
     if (latencyPort != nullptr)
         *latencyPort = (float) processor->getLatencySamples();
