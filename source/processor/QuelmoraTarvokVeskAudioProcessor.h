@@ -14,7 +14,7 @@ public:
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override {}
     void reset() override {}
-    void startAfresh() noexcept override { chain.startAfresh(); }
+    void startAfresh() noexcept override { audioPath.startAfresh(); }
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
 

@@ -17,6 +17,12 @@ void TarvokAudioPath::prepare (double sampleRate, int maximumBlockSize)
     }
 }
 
+void TarvokAudioPath::startAfresh() noexcept
+{
+    if (maxChunk > 0)
+        chain.startAfresh();
+}
+
 std::optional<TarvokAudioPath::Levels> TarvokAudioPath::process (juce::AudioBuffer<float>& buffer, int ins, int outs) noexcept
 {
     juce::VRXScopedNoDenormals noDenormals;

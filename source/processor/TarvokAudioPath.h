@@ -23,6 +23,10 @@ public:
         float input = 0.0f, output = 0.0f;
     };
 
+    /** Audio thread: the chain as a first preparation leaves it; nothing while unprepared, as
+        a failed preparation may have left its buffers short. */
+    void startAfresh() noexcept;
+
     /** Runs one host block in place with ins input and outs output channels; returns the
         block's peak levels, or nothing when unprepared or without channels to work on. */
     std::optional<Levels> process (juce::AudioBuffer<float>& buffer, int ins, int outs) noexcept;
