@@ -70,7 +70,7 @@ namespace
             [] (LV2_Handle handle) { pluginOf (handle).activate(); },
             [] (LV2_Handle handle, uint32_t numSamples) { pluginOf (handle).run (numSamples); },
             [] (LV2_Handle handle) { guarded ([&] { pluginOf (handle).deactivate(); }); },
-            [] (LV2_Handle handle) { guarded ([&] { delete &pluginOf (handle); }); },
+            [] (LV2_Handle handle) { delete &pluginOf (handle); },
             pluginExtensionData
         };
     }
@@ -127,7 +127,7 @@ LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor (uint32_t index)
     static const LV2UI_Descriptor descriptor {
         juce::VRXLv2Bundle::uiUri,
         juce::instantiateUi,
-        [] (LV2UI_Handle handle) { juce::guarded ([&] { delete &juce::uiOf (handle); }); },
+        [] (LV2UI_Handle handle) { delete &juce::uiOf (handle); },
         [] (LV2UI_Handle handle, uint32_t port, uint32_t bufferSize, uint32_t format, const void* buffer)
         {
             juce::guarded ([&] { juce::uiOf (handle).portEvent (port, bufferSize, format, buffer); });
