@@ -77,12 +77,6 @@ void expectIdentical (const juce::AudioBuffer<float>& actual, const juce::AudioB
                        << actual.getSample (channel, index) << " instead of " << expected.getSample (channel, index);
 }
 
-juce::MemoryBlock contentsOf (const juce::File& file)
-{
-    juce::MemoryBlock data;
-    file.loadFileAsData (data);
-    return data;
-}
 }
 
 //==============================================================================

@@ -3,12 +3,6 @@
 
 namespace
 {
-juce::MemoryBlock contentsOf (const juce::File& file)
-{
-    juce::MemoryBlock data;
-    file.loadFileAsData (data);
-    return data;
-}
 
 /** Where the samples start: after the tag of the chunk that holds them and its size (and,
     in AIFF, its offset and block-size fields). */

@@ -33,3 +33,10 @@ juce::AudioBuffer<float> readAudio (const juce::File& source, double* sampleRate
         *bitDepth = (int) reader->bitsPerSample;
     return audio;
 }
+
+juce::MemoryBlock contentsOf (const juce::File& file)
+{
+    juce::MemoryBlock data;
+    file.loadFileAsData (data);
+    return data;
+}

@@ -8,3 +8,6 @@ bool writeWav (const juce::File& destination, const juce::AudioBuffer<float>& au
 
 /** Reads any format JUCE reads by default; a test failure and an empty buffer if it cannot. */
 juce::AudioBuffer<float> readAudio (const juce::File& source, double* sampleRate = nullptr, int* bitDepth = nullptr);
+
+/** A file's bytes, to compare outputs byte for byte; empty if it cannot be read. */
+juce::MemoryBlock contentsOf (const juce::File& file);

@@ -109,13 +109,6 @@ protected:
         return indices;
     }
 
-    static juce::MemoryBlock bytesOf (const juce::File& source)
-    {
-        juce::MemoryBlock data;
-        source.loadFileAsData (data);
-        return data;
-    }
-
     // More colours than a blank or single-colour screen has.
     static constexpr int drawnColours = 1000;
 
@@ -169,8 +162,8 @@ TEST_F (WindowsBuild, StateBlocksCrossBetweenLinuxAndWindowsByteForByte)
         ASSERT_EQ (returning.exitCode, 0) << returning.err;
 
         EXPECT_GT (saved.getSize(), 0);
-        EXPECT_EQ (bytesOf (restored), bytesOf (saved));
-        EXPECT_EQ (bytesOf (back), bytesOf (saved));
+        EXPECT_EQ (contentsOf (restored), contentsOf (saved));
+        EXPECT_EQ (contentsOf (back), contentsOf (saved));
         EXPECT_EQ (restoring.out, returning.out);
         // Input and Output, whose defaults are 0.5, really moved: printed as the probe prints them.
         const auto atDefault = "| default " + juce::String (0.5f, 6) + " | value " + juce::String (0.5f, 6) + " |";
@@ -288,7 +281,7 @@ TEST_F (WindowsBuild, OutputsEqualTheLinuxRenderersBitForBit)
         ASSERT_EQ (linuxRun.exitCode, 0) << linuxRun.err;
         const auto windowsRun = windowsRender (renderArguments (windowsPath, windowsRendered));
         ASSERT_EQ (windowsRun.exitCode, 0) << windowsRun.err;
-        EXPECT_EQ (bytesOf (windowsRendered), bytesOf (linuxRendered));
+        EXPECT_EQ (contentsOf (windowsRendered), contentsOf (linuxRendered));
 
         const auto linuxHosted = file ("linux-vst3.wav"), windowsHosted = file ("windows-vst3.wav");
         std::vector<Argument> linuxProbeArguments { juce::String ("process"), input, linuxHosted, juce::String (outputCase.blockSize) };
@@ -331,7 +324,7 @@ TEST_F (WindowsBuild, RendererWritesTheSameBytesAtWindowsPaths)
         SCOPED_TRACE (pass);
         const auto rendered = windowsRender ({ windowsPath (input), "-o", windowsPath (windowsOutput), "--preset", "Drum Bus", "--no-meter", "-f" });
         ASSERT_EQ (rendered.exitCode, 0) << rendered.err;
-        EXPECT_EQ (bytesOf (windowsOutput), bytesOf (linuxOutput));
+        EXPECT_EQ (contentsOf (windowsOutput), contentsOf (linuxOutput));
     }
     EXPECT_EQ (music.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2) << "a temporary file was left";
 }
@@ -378,7 +371,7 @@ TEST_F (WindowsBuild, CtrlCLeavesTheEarlierOutputWhole)
     writeWav (file ("long.wav"), testSignal (2, 48000 * 30), 16);
     const auto output = file ("out.wav");
     writeWav (output, testSignal (1, 480), 16);
-    const auto earlier = bytesOf (output);
+    const auto earlier = contentsOf (output);
 
     ChildProgram render ({ wine.getFullPathName(), windowsRenderer().getFullPathName(), windowsPath (file ("long.wav")),
                            "-o", windowsPath (output), "-f", "--block", "1" },
@@ -392,7 +385,7 @@ TEST_F (WindowsBuild, CtrlCLeavesTheEarlierOutputWhole)
 
     ASSERT_TRUE (render.sendSignal (SIGINT));
     EXPECT_EQ (render.waitForExit(), (ChildExit { 130, 0 })) << file ("render.err").loadFileAsString();
-    EXPECT_EQ (bytesOf (output), earlier);
+    EXPECT_EQ (contentsOf (output), earlier);
     EXPECT_TRUE (temporaryFiles().isEmpty());
 }
 
